@@ -1,0 +1,192 @@
+// The records and containers exchanged between the application, the reader,
+// the scanner and the symbology decoders.
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/containers.h"
+
+namespace vantry {
+
+// Symbology bits of DecodeOptions::symbologyMask and BarcodeResult::symbology.
+constexpr std::uint32_t SYM_CODE128 = 0x1;
+constexpr std::uint32_t SYM_CODE39 = 0x2;
+constexpr std::uint32_t SYM_I2OF5 = 0x4;
+constexpr std::uint32_t SYM_EAN13 = 0x8;
+constexpr std::uint32_t SYM_EAN8 = 0x10;
+constexpr std::uint32_t SYM_CODABAR = 0x20;
+constexpr std::uint32_t SYM_CODE11 = 0x40;
+constexpr std::uint32_t SYM_UPCA = 0x80;
+constexpr std::uint32_t SYM_UPCE = 0x100;
+constexpr std::uint32_t SYM_ALL = 0x1FF;
+
+// An 8-bit grey picture, row-major, no padding; 0 is black, 255 white.
+class GreyImage {
+public:
+    GreyImage() = default;
+    GreyImage(const GreyImage&) = delete;
+    GreyImage& operator=(const GreyImage&) = delete;
+    ~GreyImage() { delete[] pixels; }
+
+    // Releases the pixels and allocates width x height bytes (uninitialised).
+    void allocate(std::uint32_t w, std::uint32_t h) {
+        delete[] pixels;
+        pixels = new std::uint8_t[static_cast<std::size_t>(w) * h];
+        width = w;
+        height = h;
+    }
+
+    void copyFrom(const GreyImage& other) {
+        allocate(other.width, other.height);
+        const std::size_t size = static_cast<std::size_t>(width) * height;
+        for (std::size_t i = 0; i < size; ++i) pixels[i] = other.pixels[i];
+        maxValue = other.maxValue;
+    }
+
+    void clear() {
+        delete[] pixels;
+        pixels = nullptr;
+        width = height = 0;
+        maxValue = 0;
+    }
+
+    std::uint8_t at(std::int32_t x, std::int32_t y) const {
+        return pixels[static_cast<std::size_t>(y) * width + static_cast<std::uint32_t>(x)];
+    }
+
+    std::uint8_t* pixels = nullptr;
+    std::uint8_t maxValue = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Options steering one decode. Flags hold 0 or 1; any non-zero counts as set.
+struct DecodeOptions {
+    std::uint32_t symbologyMask = 63;
+    std::uint8_t showSymbologyId = 0;
+    std::uint32_t barcodesToFind = 1;
+    std::uint8_t verifyCheckDigit = 0;
+    std::uint8_t showCheckDigit = 1;
+    std::uint8_t showStartStop = 0;
+    std::uint8_t reserved = 1;
+    std::uint8_t code39Extended = 0;
+    std::uint8_t upceToUpca = 0;
+    std::uint8_t runsOnly = 0;
+    std::uint8_t traceOutline = 1;
+};
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// One pixel visited by a scan line.
+struct Sample {
+    std::uint8_t grey = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// One bar or space: its width in samples and the position of its first sample.
+struct Element {
+    std::uint32_t width = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+class SampleList : public PodList<Sample> {};
+class ElementList : public PodList<Element> {};
+
+// One found barcode. Corners c0, c1 lie on one side of the symbol, c2, c3 on
+// the other; c0 and c2 at its first bar. The outline runs c0, c1, c3, c2.
+struct BarcodeResult {
+    BarcodeResult() = default;
+    BarcodeResult(const BarcodeResult&) = delete;
+    BarcodeResult& operator=(const BarcodeResult& other) {
+        if (this == &other) return *this;
+        symbology = other.symbology;
+        data.assign(other.data);
+        text.assign(other.text);
+        corners = other.corners;
+        barCount = other.barCount;
+        forward = other.forward;
+        return *this;
+    }
+
+    std::uint32_t symbology = 0;
+    ByteBuffer data;
+    TextBuffer text;
+    std::array<Point, 4> corners{};
+    std::uint32_t barCount = 0;
+    std::uint8_t forward = 0;
+};
+
+// Results of a decode. Records beyond count stay constructed and keep their
+// buffers, so a list emptied by setting count to 0 reuses their storage.
+class ResultList {
+public:
+    ResultList() = default;
+    ResultList(const ResultList&) = delete;
+    ResultList& operator=(const ResultList&) = delete;
+    virtual ~ResultList() { delete[] items_; }
+
+    std::uint32_t capacity() const { return capacity_; }
+    std::uint32_t count() const { return count_; }
+    void setCount(std::uint32_t n) { count_ = n; }
+    void clear() { count_ = 0; }
+    BarcodeResult& item(std::uint32_t i) { return items_[i]; }
+    const BarcodeResult& item(std::uint32_t i) const { return items_[i]; }
+    BarcodeResult& operator[](std::uint32_t i) { return items_[i]; }
+    const BarcodeResult& operator[](std::uint32_t i) const { return items_[i]; }
+
+    void resetCapacity(std::uint32_t n) {
+        delete[] items_;
+        items_ = new BarcodeResult[n];
+        capacity_ = n;
+        count_ = 0;
+    }
+
+    void grow(std::uint32_t n) {
+        auto* fresh = new BarcodeResult[n];
+        for (std::uint32_t i = 0; i < count_; ++i) fresh[i] = items_[i];
+        delete[] items_;
+        items_ = fresh;
+        capacity_ = n;
+    }
+
+    // Appends by assignment into the next record, doubling when full.
+    void append(const BarcodeResult& result) {
+        if (count_ >= capacity_) grow(capacity_ == 0 ? 1 : 2 * capacity_);
+        items_[count_++] = result;
+    }
+
+private:
+    BarcodeResult* items_ = nullptr;
+    std::uint32_t capacity_ = 0;
+    std::uint32_t count_ = 0;
+};
+
+// Rounds half up for non-negative values; negative values are truncated
+// toward zero (-2.7 gives -2), as the outline and sampling geometry expect.
+// Doubles far outside the 32-bit range (a probe line almost parallel to the
+// bars) saturate instead of overflowing the conversion.
+inline std::int32_t truncToInt(double v) {
+    constexpr double kMin = -2147483648.0;
+    constexpr double kMax = 2147483647.0;
+    if (!(v > kMin)) return v != v ? 0 : INT32_MIN;
+    if (v >= kMax) return INT32_MAX;
+    return static_cast<std::int32_t>(v);
+}
+
+inline std::int32_t roundCoord(double v) {
+    double integral = 0.0;
+    const double fraction = std::modf(v, &integral);
+    const std::int32_t i = truncToInt(integral);
+    return fraction >= 0.5 && i != INT32_MAX ? i + 1 : i;
+}
+
+}  // namespace vantry

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The one list of Debian packages Vantry needs. Installs only what is missing.
+#   scripts/install-deps.sh          build, test and run
+#   scripts/install-deps.sh --bench  also the peer readers for bench/run.sh
+#   scripts/install-deps.sh --fuzz   also clang's fuzzing runtime
+set -euo pipefail
+
+packages=(
+  cmake make g++ pkg-config
+  libgtest-dev googletest libbenchmark-dev
+  libzint-dev
+  qt6-base-dev qt6-image-formats-plugins libqt6svg6
+  nlohmann-json3-dev
+  fonts-dejavu-core fonts-liberation2
+  xvfb xauth
+)
+for arg in "$@"; do
+  case "$arg" in
+    --bench) packages+=(libzxing-dev libzbar-dev time) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps.sh: installing ${missing[*]}" >&2
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
