@@ -1,0 +1,52 @@
+// The eight persisted options: their keys, defaults and conversions, and the
+// walk that loads or saves them through a platform-supplied store.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/types.h"
+
+namespace vantry {
+
+constexpr std::string_view kSettingsSection = "Settings";
+
+// The profile as the platform offers it: 32-bit integers by section and key.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The stored value, or fallback when the key is missing or unreadable.
+    virtual std::uint32_t readInteger(std::string_view section, std::string_view key,
+                                      std::uint32_t fallback) = 0;
+    // Failures are not reported: a lost write keeps the last saved values.
+    virtual void writeInteger(std::string_view section, std::string_view key, std::uint32_t value) = 0;
+};
+
+enum class SettingKind { Integer, Flag };
+
+struct SettingKey {
+    std::string_view name;
+    SettingKind kind;
+    std::uint32_t fallback;
+};
+
+// Row order is the order keys are read and written.
+constexpr std::array<SettingKey, 8> kSettingKeys = {{
+    {"BarcodeTypes", SettingKind::Integer, SYM_ALL},
+    {"LinearFindBarcodes", SettingKind::Integer, 1},
+    {"LinearShowCheckDigit", SettingKind::Flag, 1},
+    {"LinearCode39EnableExtended", SettingKind::Flag, 0},
+    {"LinearShowStartStop", SettingKind::Flag, 0},
+    {"LinearUPCE2UPCA", SettingKind::Flag, 0},
+    {"LinearShowSymbologyID", SettingKind::Flag, 0},
+    {"LinearVerifyCheckDigit", SettingKind::Flag, 0},
+}};
+static_assert(kSettingKeys.size() == 8);
+
+// load true: reads every key into its field of options (flags become 0 or 1;
+// integers are taken unchanged). load false: writes every field under its key.
+// No other field of options is touched.
+void exchangeSettings(DecodeOptions& options, SettingsStore& store, bool load);
+
+}  // namespace vantry

@@ -1,0 +1,29 @@
+// A recognition engine: scans an image under options and appends what it finds.
+#pragma once
+
+#include "engine/types.h"
+
+namespace vantry {
+
+class Engine {
+public:
+    Engine() = default;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    virtual ~Engine() = default;
+
+    virtual void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) = 0;
+
+protected:
+    GreyImage* image_ = nullptr;
+    const DecodeOptions* options_ = nullptr;
+    ResultList* results_ = nullptr;
+};
+
+// An engine slot that finds nothing; it keeps the reader's fixed engine order.
+class IdleEngine final : public Engine {
+public:
+    void decode(GreyImage&, const DecodeOptions&, ResultList&) override {}
+};
+
+}  // namespace vantry
