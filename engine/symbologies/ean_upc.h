@@ -1,0 +1,100 @@
+// The EAN/UPC family. UpcaDecoder measures digits, checks guards, searches
+// lines and runs the common decoding sequence; EAN-13 and EAN-8 change only
+// the digit count, the meaning of the left half's parities and the check
+// digit weighting. UPC-E (upce.h) reuses the measurement with its own guards.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "engine/symbologies/decoder.h"
+
+namespace vantry {
+
+// The order in which a window's elements are read: as listed, or from the
+// end, which yields the digits of a reversed symbol in symbol order.
+enum class ReadDirection : std::uint8_t { Backward = 0, Forward = 1 };
+
+class UpcaDecoder : public SymbologyDecoder {
+public:
+    UpcaDecoder();
+
+    // Tries a window at every bar of the line; the guards alone delimit the
+    // symbol, so no quiet zone is needed.
+    int locate(const ElementList& line, std::int32_t& first, std::int32_t& last) override;
+    // The run must be exactly one symbol: bar and element counts must fit.
+    int decode(const ElementList& run, std::uint32_t barCount) override;
+    std::uint32_t symbology() const override;
+
+protected:
+    UpcaDecoder(std::uint32_t halfDigits, std::uint32_t barCount, std::uint32_t elementCount);
+
+    // The steps below receive a pointer to the first of elementCount_
+    // elements; the callers have checked that the list holds them all.
+    virtual int decodeWindow(const Element* window);
+    // Appends the left-half digits to data; DECODE_REVERSED asks for a retry
+    // in the other direction.
+    virtual int decodeLeftHalf(const Element* window, ReadDirection direction);
+    virtual int decodeRightHalf(const Element* window, ReadDirection direction);
+    virtual bool checkDigitValid() const;
+
+    struct DigitReading {
+        std::uint8_t digit = 0;
+        bool evenParity = false;
+    };
+
+    // Reads digit `index` (0 .. 2h - 1) of the window; nothing when its
+    // widths match no digit.
+    std::optional<DigitReading> measureDigit(const Element* window, std::uint32_t index,
+                                             ReadDirection direction);
+    // Sets the module bounds from the total width of digit `index`.
+    void setBoundsFromDigit(const Element* window, std::uint32_t index, ReadDirection direction);
+    // True when the two elements together measure 2 modules by the current bounds.
+    bool pairIsGuardWidth(const Element* window, std::uint32_t first, std::uint32_t second) const;
+    // The list position of the window element that a reading in `direction`
+    // finds at `position`.
+    std::uint32_t readingPosition(std::uint32_t position, ReadDirection direction) const;
+    bool showCheckDigit() const;
+    static std::uint8_t digitCharacter(std::uint8_t digit);
+
+    const std::uint32_t halfDigits_;
+    const std::uint32_t barCount_;
+    const std::uint32_t elementCount_;
+
+private:
+    static constexpr std::uint32_t kElementsPerDigit = 4;
+    static constexpr std::uint32_t kModuleBoundCount = 5;
+    using DigitWidths = std::array<std::uint64_t, kElementsPerDigit>;
+
+    std::uint32_t digitStart(std::uint32_t index) const;
+    DigitWidths spaceFirstWidths(const Element* window, std::uint32_t index,
+                                 ReadDirection direction) const;
+    void setModuleBounds(std::uint64_t digitWidth);
+    std::uint32_t classifyModules(std::uint64_t sum) const;
+    bool checkStartGuard(const Element* window);
+    bool checkEndGuard(const Element* window);
+    bool checkMiddleGuard(const Element* window);
+
+    // Borders at 1.5, 2.5, 3.5, 4.5 and 5.5 modules of the digit last measured.
+    std::array<double, kModuleBoundCount> moduleBounds_{};
+};
+
+class Ean13Decoder : public UpcaDecoder {
+public:
+    Ean13Decoder() = default;
+    std::uint32_t symbology() const override;
+
+protected:
+    // Accepts both parities and derives the leading digit from their pattern.
+    int decodeLeftHalf(const Element* window, ReadDirection direction) override;
+    bool checkDigitValid() const override;
+};
+
+class Ean8Decoder : public UpcaDecoder {
+public:
+    Ean8Decoder();
+    std::uint32_t symbology() const override;
+};
+
+}  // namespace vantry
