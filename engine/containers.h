@@ -20,6 +20,13 @@ public:
     explicit PodList(std::uint32_t n) : items_(new T[n]), capacity_(n) {}
     PodList(const PodList&) = delete;
     PodList& operator=(const PodList&) = delete;
+    // Moving hands the storage over; the source is left empty.
+    PodList(PodList&& other) noexcept
+        : items_(other.items_), capacity_(other.capacity_), count_(other.count_) {
+        other.items_ = nullptr;
+        other.capacity_ = other.count_ = 0;
+    }
+    PodList& operator=(PodList&&) = delete;
     virtual ~PodList() { delete[] items_; }
 
     std::uint32_t capacity() const { return capacity_; }

@@ -1,10 +1,134 @@
 #include "engine/linear_scanner.h"
 
+#include "engine/outline.h"
+
 namespace vantry {
+namespace {
 
-LinearScanner::LinearScanner() = default;
-LinearScanner::~LinearScanner() = default;
+constexpr std::int32_t kLineSpacing = 5;
+constexpr std::int16_t kFirstPassThreshold = 10;
+constexpr std::int16_t kSecondPassThreshold = 20;
+// Images smaller than this in either direction are not scanned.
+constexpr std::uint32_t kMinImageSide = 60;
+// A read counts only when the parallel line this far away reads the same.
+constexpr std::int32_t kConfirmOffset = 7;
+// Lines with fewer samples cannot hold a symbol worth reading.
+constexpr std::uint32_t kMinLineSamples = 39;
+constexpr std::int32_t kAngleStep = 5;
+constexpr std::int32_t kRightAngle = 90;
+constexpr std::int32_t kStraightAngle = 180;
 
-void LinearScanner::decode(GreyImage&, const DecodeOptions&, ResultList&) {}
+// Position of the edge that ends element e: the start of element e + 1 when
+// there is one.
+Point endEdge(const ElementList& elements, std::int32_t e) {
+    const auto next = static_cast<std::uint32_t>(e + 1);
+    const Element& edge = next < elements.count() ? elements[next] : elements[static_cast<std::uint32_t>(e)];
+    return Point{edge.x, edge.y};
+}
+
+Point startEdge(const ElementList& elements, std::int32_t s) {
+    const Element& edge = elements[static_cast<std::uint32_t>(s)];
+    return Point{edge.x, edge.y};
+}
+
+bool sameRead(const BarcodeResult& a, const BarcodeResult& b) {
+    return a.symbology == b.symbology && a.data.equals(b.data) && a.forward == b.forward;
+}
+
+}  // namespace
+
+bool LinearScanner::enough() const {
+    return results_->count() >= options_->barcodesToFind;
+}
+
+void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+    // Any of the nine symbology bits starts a scan, Code 11 alone included.
+    if ((options.symbologyMask & SYM_ALL) == 0) return;
+    if (image.width < kMinImageSide || image.height < kMinImageSide) return;
+
+    image_ = &image;
+    options_ = &options;
+    results_ = &results;
+    if (results.capacity() == 0) results.resetCapacity(1);
+    dispatcher_.setOptions(options);
+    lineSpacing_ = kLineSpacing;
+    samples_.reserve(image.width + image.height);
+
+    edgeThreshold_ = kFirstPassThreshold;
+    sweep();
+    if (!enough()) {
+        edgeThreshold_ = kSecondPassThreshold;
+        sweep();
+    }
+    image_ = nullptr;
+    options_ = nullptr;
+    results_ = nullptr;
+}
+
+// Directions 0 and 90 first, then pairs mirrored about the vertical:
+// 5, 175, 10, 170, ... 85, 95.
+void LinearScanner::sweep() {
+    if (!scanDirection(0.0f) || !scanDirection(static_cast<float>(kRightAngle))) return;
+    for (std::int32_t a = kAngleStep; a < kRightAngle; a += kAngleStep) {
+        if (!scanDirection(static_cast<float>(a))) return;
+        if (!scanDirection(static_cast<float>(kStraightAngle - a))) return;
+    }
+}
+
+// Lines 0, 1, -1, 2, -2, ... from the centre outwards until they leave the image.
+bool LinearScanner::scanDirection(float angle) {
+    angle_ = angle;
+    bool more = true;
+    for (std::int32_t k = 0; more; k = k > 0 ? -k : -k + 1) {
+        if (processLine(k, lineResult_, more)) {
+            results_->append(lineResult_);
+            if (enough()) return false;
+        }
+    }
+    return !enough();
+}
+
+bool LinearScanner::processLine(std::int32_t k, BarcodeResult& result, bool& more) {
+    more = true;
+    GreyImage& image = *image_;
+    sampleLine(image, angle_, k, lineSpacing_, 0, samples_, placement_);
+    if (samples_.count() < kMinLineSamples) {
+        more = false;
+        return false;
+    }
+
+    std::int32_t s = 0;
+    std::int32_t e = 0;
+    if (!dispatcher_.decodeLine(samples_, edgeThreshold_, result, lineElements_, s, e)) return false;
+    const Point p1 = startEdge(lineElements_, s);
+    const Point p2 = endEdge(lineElements_, e);
+
+    // Confirm on the parallel line to one side, else the other; a different
+    // read on the first side is a rejection, not a reason to try the second.
+    std::int32_t s2 = 0;
+    std::int32_t e2 = 0;
+    bool confirmed = false;
+    for (const std::int32_t offset : {kConfirmOffset, -kConfirmOffset}) {
+        sampleLine(image, angle_, k, lineSpacing_, offset, samples_, placement_);
+        if (samples_.count() >= kMinLineSamples &&
+            dispatcher_.decodeLine(samples_, edgeThreshold_, confirmResult_, confirmElements_, s2, e2)) {
+            confirmed = true;
+            break;
+        }
+    }
+    if (!confirmed || !sameRead(result, confirmResult_)) return false;
+    const Point p3 = startEdge(confirmElements_, s2);
+    const Point p4 = endEdge(confirmElements_, e2);
+
+    measureSymbol(result, s, e);
+    const double slope = barSlope(lineElements_, s, e, confirmElements_, s2, e2);
+    if (options_->traceOutline != 0 || options_->barcodesToFind != 1) {
+        OutlineTracer tracer(image, samples_, probeElements_, edgeThreshold_);
+        tracer.traceCorners(result, slope, p1, p2, options_->barcodesToFind > 1);
+    } else {
+        result.corners = {p1, p2, p3, p4};
+    }
+    return true;
+}
 
 }  // namespace vantry

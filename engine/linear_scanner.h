@@ -3,19 +3,42 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+#include "engine/decoder_set.h"
+#include "engine/dispatch.h"
 #include "engine/engine.h"
+#include "engine/scan_line.h"
 #include "engine/types.h"
 
 namespace vantry {
 
 class LinearScanner final : public Engine {
 public:
-    LinearScanner();
-    ~LinearScanner() override;
+    LinearScanner() = default;
 
     void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override;
+
+private:
+    void sweep();
+    // Returns false when the scan has found enough.
+    bool scanDirection(float angle);
+    bool processLine(std::int32_t k, BarcodeResult& result, bool& more);
+    bool enough() const;
+
+    std::int32_t lineSpacing_ = 5;
+    std::int16_t edgeThreshold_ = 10;
+    SampleList samples_;
+    DecoderSet decoders_;
+    Dispatcher dispatcher_{decoders_};
+    float angle_ = 0.0f;
+    LinePlacement placement_;
+
+    // Scratch kept between lines so per-line work does not allocate.
+    ElementList lineElements_;
+    ElementList confirmElements_;
+    ElementList probeElements_;
+    BarcodeResult lineResult_;
+    BarcodeResult confirmResult_;
 };
 
 }  // namespace vantry

@@ -35,6 +35,8 @@ public:
 
     int setOptions(const DecodeOptions& options);
     const DecodeOptions& currentOptions() const { return options_; }
+    // The pixels the engines scanned last (after cropping and painting out).
+    const GreyImage& workingImage() const { return working_; }
 
     // Scans a private copy of image (or of the region of it) and appends every
     // barcode found to results, with corners in the caller's coordinates.

@@ -1,0 +1,47 @@
+// The nine symbology decoders a scanner owns, and the orders in which they
+// are offered lines and runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/symbologies/codabar.h"
+#include "engine/symbologies/code11.h"
+#include "engine/symbologies/code128.h"
+#include "engine/symbologies/code39.h"
+#include "engine/symbologies/ean_upc.h"
+#include "engine/symbologies/interleaved2of5.h"
+
+namespace vantry {
+
+class DecoderSet {
+public:
+    // Hands every decoder the options of the scan that is starting.
+    void setOptions(const DecodeOptions* options);
+
+    // Decoders with a whole-line search, in the order they are asked: a
+    // symbol valid as UPC-A is reported as UPC-A even when EAN-13 is enabled.
+    std::array<SymbologyDecoder*, 5> lineSearchers() {
+        return {&upca_, &ean13_, &ean8_, &code128_, &upce_};
+    }
+
+    // Decoders that only read runs between quiet zones; a run two of them
+    // accept is ambiguous and dropped.
+    std::array<SymbologyDecoder*, 4> runReaders() {
+        return {&code39_, &interleaved2of5_, &codabar_, &code11_};
+    }
+
+private:
+    // Constructed in this order, destroyed in reverse.
+    Code39Decoder code39_;
+    Code128Decoder code128_;
+    CodabarDecoder codabar_;
+    Code11Decoder code11_;
+    UpcaDecoder upca_;
+    UpceDecoder upce_;
+    Ean13Decoder ean13_;
+    Ean8Decoder ean8_;
+    Interleaved2of5Decoder interleaved2of5_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,45 @@
+// Finding a symbol among a line's elements: the whole-line search of the
+// decoders that have one, then candidate runs framed by quiet zones.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/decoder_set.h"
+#include "engine/types.h"
+
+namespace vantry {
+
+// Lines with fewer elements are not worth a whole-line search.
+constexpr std::uint32_t kMinLocateElements = 14;
+
+class Dispatcher {
+public:
+    explicit Dispatcher(DecoderSet& decoders) : decoders_(decoders) {}
+
+    // The options of the scan that is starting, for the dispatcher and every decoder.
+    void setOptions(const DecodeOptions& options);
+
+    // Extracts the line's elements and decodes one symbol among them; first
+    // and last receive the positions of its first and last bar in elements.
+    bool decodeLine(const SampleList& samples, std::int32_t threshold, BarcodeResult& result,
+                    ElementList& elements, std::int32_t& first, std::int32_t& last);
+
+    // Offers one run (bar first, bar last) to the decoders.
+    bool decodeRun(const ElementList& run, std::uint32_t barCount, BarcodeResult& result);
+
+private:
+    bool enabled(const SymbologyDecoder& decoder) const;
+    bool locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
+                      std::int32_t& last);
+    bool searchRuns(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
+                    std::int32_t& last);
+
+    DecoderSet& decoders_;
+    const DecodeOptions* options_ = nullptr;
+    ElementList run_;
+};
+
+// Copies a successful decoder's output into result.
+void fillResult(const SymbologyDecoder& decoder, BarcodeResult& result);
+
+}  // namespace vantry

@@ -1,0 +1,133 @@
+#include "engine/symbologies/codabar.h"
+
+#include <optional>
+
+#include "engine/symbologies/codabar_table.h"
+
+namespace vantry {
+
+namespace {
+
+constexpr std::uint32_t kBarsPerCharacter = 4;
+constexpr std::uint32_t kMinCharacters = 3;  // start, one data character, stop
+constexpr std::uint32_t kMinBars = kBarsPerCharacter * kMinCharacters;
+// Seven elements and the inter-character space; the last character has none.
+constexpr std::uint32_t kElementsPerCharacter = kCodabarCharacterElements + 1;
+
+// An element is wide at 5/32 of its character's width or more. The
+// comparison is cross-multiplied in 64 bits: ties are decided exactly, and
+// seven widths near 2^32 cannot wrap the sum.
+constexpr std::uint64_t kWideNumerator = 5;
+constexpr std::uint64_t kWideDenominator = 32;
+
+bool isWide(std::uint32_t width, std::uint64_t characterWidth) {
+    return kWideDenominator * width >= kWideNumerator * characterWidth;
+}
+
+// The run's widths in symbol order: list order when read forward, from the
+// last element down when the symbol was scanned from its end.
+class SymbolOrder {
+public:
+    SymbolOrder(const ElementList& run, bool forward) : run_(run), forward_(forward) {}
+
+    std::uint32_t width(std::uint32_t k) const {
+        return run_[forward_ ? k : run_.count() - 1 - k].width;
+    }
+
+private:
+    const ElementList& run_;
+    bool forward_;
+};
+
+// Narrow/wide flags of character `index` in the given order, first element
+// in the highest bit. The inter-character space is never measured.
+std::uint8_t classifyCharacter(const SymbolOrder& order, std::uint32_t index) {
+    const std::uint32_t first = kElementsPerCharacter * index;
+    std::uint64_t characterWidth = 0;
+    for (std::uint32_t k = 0; k < kCodabarCharacterElements; ++k) characterWidth += order.width(first + k);
+    std::uint8_t pattern = 0;
+    for (std::uint32_t k = 0; k < kCodabarCharacterElements; ++k) {
+        const auto wide = static_cast<std::uint8_t>(isWide(order.width(first + k), characterWidth));
+        pattern = static_cast<std::uint8_t>(pattern << 1 | wide);
+    }
+    return pattern;
+}
+
+constexpr std::uint8_t reversePattern(std::uint8_t pattern) {
+    std::uint8_t reversed = 0;
+    for (std::size_t k = 0; k < kCodabarCharacterElements; ++k)
+        reversed = static_cast<std::uint8_t>(reversed << 1 | ((pattern >> k) & 1u));
+    return reversed;
+}
+
+struct LetterReading {
+    char letter;
+    bool forward;
+};
+
+// A start/stop letter read either way round; each letter is tried forward,
+// then backward, before the next.
+std::optional<LetterReading> matchLetter(std::uint8_t pattern) {
+    for (std::size_t row = kCodabarFirstLetterRow; row < kCodabarTable.size(); ++row) {
+        if (kCodabarTable[row].pattern == pattern) return LetterReading{kCodabarTable[row].character, true};
+        if (reversePattern(kCodabarTable[row].pattern) == pattern)
+            return LetterReading{kCodabarTable[row].character, false};
+    }
+    return std::nullopt;
+}
+
+// The data character of a pattern, or 0 when none has it (letters included).
+std::uint8_t dataCharacterOf(std::uint8_t pattern) {
+    for (std::size_t row = 0; row < kCodabarFirstLetterRow; ++row)
+        if (kCodabarTable[row].pattern == pattern) return static_cast<std::uint8_t>(kCodabarTable[row].character);
+    return 0;
+}
+
+}  // namespace
+
+int CodabarDecoder::decode(const ElementList& run, std::uint32_t barCount) {
+    data.clear();
+    if (barCount % kBarsPerCharacter != 0 || barCount < kMinBars) return DECODE_BAD_SHAPE;
+    const std::uint32_t characters = barCount / kBarsPerCharacter;
+    if (run.count() != std::uint64_t{kElementsPerCharacter} * characters - 1) return DECODE_BAD_SHAPE;
+
+    int status = readLetters(run, characters);
+    if (status == DECODE_OK) status = decodeMiddle(run, characters);
+    if (status != DECODE_OK) return status;
+
+    if (options != nullptr && options->showStartStop != 0) {
+        formText(false, startLetter, stopLetter);
+    } else {
+        formText(false);
+    }
+    return DECODE_OK;
+}
+
+// Both end characters are read in list order; whichever way round the first
+// one matches decides the direction, and the last must agree.
+int CodabarDecoder::readLetters(const ElementList& run, std::uint32_t characters) {
+    const SymbolOrder listOrder(run, true);
+    const std::optional<LetterReading> first = matchLetter(classifyCharacter(listOrder, 0));
+    if (!first) return DECODE_NO_START_STOP;
+    const std::optional<LetterReading> last = matchLetter(classifyCharacter(listOrder, characters - 1));
+    if (!last) return DECODE_NO_START_STOP;
+    if (last->forward != first->forward) return DECODE_BAD_SHAPE;
+
+    forward = first->forward ? 1 : 0;
+    startLetter = first->forward ? first->letter : last->letter;
+    stopLetter = first->forward ? last->letter : first->letter;
+    return DECODE_OK;
+}
+
+int CodabarDecoder::decodeMiddle(const ElementList& run, std::uint32_t characters) {
+    const SymbolOrder order(run, forward != 0);
+    data.reserve(characters - 2);
+    for (std::uint32_t index = 1; index + 1 < characters; ++index) {
+        const std::uint8_t character = dataCharacterOf(classifyCharacter(order, index));
+        if (character == 0) return DECODE_BAD_CHARACTER;
+        data.pushUnchecked(character);
+    }
+    return DECODE_OK;
+}
+
+}  // namespace vantry

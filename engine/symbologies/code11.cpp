@@ -1,0 +1,122 @@
+#include "engine/symbologies/code11.h"
+
+#include <optional>
+
+#include "engine/symbologies/code11_table.h"
+
+namespace vantry {
+
+namespace {
+
+constexpr std::uint32_t kBarsPerCharacter = 3;
+constexpr std::uint32_t kMinCharacters = 3;  // start, one data character, stop
+constexpr std::uint32_t kMinBars = kBarsPerCharacter * kMinCharacters;
+// Five elements and the inter-character space; the last character has none.
+constexpr std::uint32_t kElementsPerCharacter = kCode11CharacterElements + 1;
+
+// An element is wide at 10/43 of its character's width or more. The
+// comparison is cross-multiplied in 64 bits: ties are decided exactly, and
+// five widths near 2^32 cannot wrap the sum.
+constexpr std::uint64_t kWideNumerator = 10;
+constexpr std::uint64_t kWideDenominator = 43;
+
+bool isWide(std::uint32_t width, std::uint64_t characterWidth) {
+    return kWideDenominator * width >= kWideNumerator * characterWidth;
+}
+
+// The run's widths in symbol order: list order when read forward, from the
+// last element down when the symbol was scanned from its end.
+class SymbolOrder {
+public:
+    SymbolOrder(const ElementList& run, bool forward) : run_(run), forward_(forward) {}
+
+    std::uint32_t width(std::uint32_t k) const {
+        return run_[forward_ ? k : run_.count() - 1 - k].width;
+    }
+
+private:
+    const ElementList& run_;
+    bool forward_;
+};
+
+// Narrow/wide flags of character `index` in the given order, first element
+// in the highest bit. The inter-character space is never measured.
+std::uint8_t classifyCharacter(const SymbolOrder& order, std::uint32_t index) {
+    const std::uint32_t first = kElementsPerCharacter * index;
+    std::uint64_t characterWidth = 0;
+    for (std::uint32_t k = 0; k < kCode11CharacterElements; ++k) characterWidth += order.width(first + k);
+    std::uint8_t pattern = 0;
+    for (std::uint32_t k = 0; k < kCode11CharacterElements; ++k) {
+        const auto wide = static_cast<std::uint8_t>(isWide(order.width(first + k), characterWidth));
+        pattern = static_cast<std::uint8_t>(pattern << 1 | wide);
+    }
+    return pattern;
+}
+
+constexpr std::uint8_t reversePattern(std::uint8_t pattern) {
+    std::uint8_t reversed = 0;
+    for (std::size_t k = 0; k < kCode11CharacterElements; ++k)
+        reversed = static_cast<std::uint8_t>(reversed << 1 | ((pattern >> k) & 1u));
+    return reversed;
+}
+
+// Whether the pattern is the start/stop character read forward (true) or
+// backward (false); nothing when it is neither.
+std::optional<bool> startStopDirection(std::uint8_t pattern) {
+    if (pattern == kCode11StartStopPattern) return true;
+    if (pattern == reversePattern(kCode11StartStopPattern)) return false;
+    return std::nullopt;
+}
+
+// The data character of a pattern, or 0 when no data row has it.
+std::uint8_t dataCharacterOf(std::uint8_t pattern) {
+    for (const Code11Row& row : kCode11DataTable)
+        if (row.pattern == pattern) return static_cast<std::uint8_t>(row.character);
+    return 0;
+}
+
+}  // namespace
+
+int Code11Decoder::decode(const ElementList& run, std::uint32_t barCount) {
+    data.clear();
+    if (barCount % kBarsPerCharacter != 0 || barCount < kMinBars) return DECODE_BAD_SHAPE;
+    const std::uint32_t characters = barCount / kBarsPerCharacter;
+    if (run.count() != std::uint64_t{kElementsPerCharacter} * characters - 1) return DECODE_BAD_SHAPE;
+
+    int status = readStartStop(run, characters);
+    if (status == DECODE_OK) status = decodeMiddle(run, characters);
+    if (status != DECODE_OK) return status;
+
+    if (options != nullptr && options->showStartStop != 0) {
+        formText(false, kCode11StartStopCharacter, kCode11StartStopCharacter);
+    } else {
+        formText(false);
+    }
+    return DECODE_OK;
+}
+
+// Both end characters are read in list order; whichever way round the first
+// one matches decides the direction, and the last must agree.
+int Code11Decoder::readStartStop(const ElementList& run, std::uint32_t characters) {
+    const SymbolOrder listOrder(run, true);
+    const std::optional<bool> first = startStopDirection(classifyCharacter(listOrder, 0));
+    if (!first) return DECODE_NO_START_STOP;
+    const std::optional<bool> last = startStopDirection(classifyCharacter(listOrder, characters - 1));
+    if (!last) return DECODE_NO_START_STOP;
+    if (*last != *first) return DECODE_BAD_SHAPE;
+    forward = *first ? 1 : 0;
+    return DECODE_OK;
+}
+
+int Code11Decoder::decodeMiddle(const ElementList& run, std::uint32_t characters) {
+    const SymbolOrder order(run, forward != 0);
+    data.reserve(characters - 2);
+    for (std::uint32_t index = 1; index + 1 < characters; ++index) {
+        const std::uint8_t character = dataCharacterOf(classifyCharacter(order, index));
+        if (character == 0) return DECODE_BAD_CHARACTER;
+        data.pushUnchecked(character);
+    }
+    return DECODE_OK;
+}
+
+}  // namespace vantry

@@ -1,0 +1,127 @@
+#include "engine/symbologies/upce.h"
+
+#include <array>
+
+#include "engine/symbologies/ean_upc_tables.h"
+
+namespace vantry {
+
+namespace {
+
+constexpr std::uint32_t kUpceDigits = 6;
+constexpr std::uint32_t kUpceBarCount = 17;
+constexpr std::uint32_t kUpceElementCount = 33;
+constexpr std::uint32_t kEndGuardElements = 6;  // space, bar, space, bar, space, bar
+constexpr std::uint32_t kUpcaDigits = 12;       // the expansion, check digit last
+constexpr std::uint32_t kUpceNumberLength = 8;  // number system, six digits, check digit
+constexpr std::uint8_t kNumberSystem = '0';
+
+using UpcaNumber = std::array<std::uint8_t, kUpcaDigits>;
+
+// Restores the zeros that UPC-E suppresses; the last digit x6 tells where they
+// stood and, for 0 to 2, is itself the third digit of the manufacturer number.
+UpcaNumber expandZeros(const std::uint8_t* x, std::uint8_t check) {
+    constexpr std::uint8_t o = '0';
+    switch (x[5]) {
+        case '0':
+        case '1':
+        case '2': return {kNumberSystem, x[0], x[1], x[5], o, o, o, o, x[2], x[3], x[4], check};
+        case '3': return {kNumberSystem, x[0], x[1], x[2], o, o, o, o, o, x[3], x[4], check};
+        case '4': return {kNumberSystem, x[0], x[1], x[2], x[3], o, o, o, o, o, x[4], check};
+        default: return {kNumberSystem, x[0], x[1], x[2], x[3], x[4], o, o, o, o, x[5], check};
+    }
+}
+
+}  // namespace
+
+UpceDecoder::UpceDecoder() : UpcaDecoder(kUpceDigits, kUpceBarCount, kUpceElementCount) {}
+
+std::uint32_t UpceDecoder::symbology() const { return SYM_UPCE; }
+
+int UpceDecoder::decodeWindow(const Element* window) {
+    data.clear();
+    const std::optional<ReadDirection> direction = startGuardDirection(window);
+    if (!direction) return DECODE_NO_START_GUARD;
+    if (!endGuardValid(window, *direction)) return DECODE_NO_END_GUARD;
+    data.reserve(kUpcaDigits);
+
+    const int status = decodeLeftHalf(window, *direction);
+    if (status != DECODE_OK) return status;
+    formExpansion();
+    if (!checkDigitValid()) return DECODE_BAD_CHECK;
+
+    if (options != nullptr && options->upceToUpca != 0) {
+        data.assign(expansion_);
+    } else {
+        formUpceNumber();
+    }
+    formText(!showCheckDigit());
+    return DECODE_OK;
+}
+
+int UpceDecoder::decodeLeftHalf(const Element* window, ReadDirection direction) {
+    ParityPattern parities = 0;
+    for (std::uint32_t i = 0; i < kUpceDigits; ++i) {
+        const std::optional<DigitReading> reading = measureDigit(window, i, direction);
+        if (!reading) return DECODE_BAD_SHAPE;
+        parities = withNextParity(parities, reading->evenParity);
+        data.pushUnchecked(digitCharacter(reading->digit));
+    }
+    // Number system 1 patterns are the complements of these rows and match none.
+    const std::optional<std::uint8_t> check = findParityRow(kUpceCheckParities, parities);
+    if (!check) return DECODE_REVERSED;
+    checkCharacter_ = digitCharacter(*check);
+    return DECODE_OK;
+}
+
+bool UpceDecoder::checkDigitValid() const {
+    return mod10Valid(expansion_.bytes(), expansion_.length(), Mod10Weighting::ThreeOnEven);
+}
+
+// The symbol runs forward when its first two elements measure 2 modules
+// against the first digit, else reversed when its last two do against the
+// digit next to them. A forward match is final even if the rest then fails.
+std::optional<ReadDirection> UpceDecoder::startGuardDirection(const Element* window) {
+    for (const ReadDirection direction : {ReadDirection::Forward, ReadDirection::Backward}) {
+        forward = direction == ReadDirection::Forward ? 1 : 0;
+        setBoundsFromDigit(window, 0, direction);
+        if (pairIsGuardWidth(window, readingPosition(0, direction), readingPosition(1, direction))) {
+            return direction;
+        }
+    }
+    return std::nullopt;
+}
+
+// The end guard's four inner pairs, measured against the last digit; its
+// outermost pair is not checked.
+bool UpceDecoder::endGuardValid(const Element* window, ReadDirection direction) {
+    setBoundsFromDigit(window, kUpceDigits - 1, direction);
+    const std::uint32_t guardStart = elementCount_ - kEndGuardElements;
+    for (std::uint32_t p = guardStart; p + 2 < elementCount_; ++p) {
+        if (!pairIsGuardWidth(window, readingPosition(p, direction),
+                              readingPosition(p + 1, direction))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void UpceDecoder::formExpansion() {
+    const UpcaNumber number = expandZeros(data.bytes(), checkCharacter_);
+    expansion_.clear();
+    expansion_.reserve(kUpcaDigits);
+    expansion_.append(number.data(), kUpcaDigits);
+}
+
+// data becomes number system, the six digits and the check digit.
+void UpceDecoder::formUpceNumber() {
+    std::array<std::uint8_t, kUpceDigits> digits{};
+    for (std::uint32_t i = 0; i < kUpceDigits; ++i) digits[i] = data[i];
+    data.clear();
+    data.reserve(kUpceNumberLength);
+    data.pushUnchecked(kNumberSystem);
+    for (const std::uint8_t digit : digits) data.pushUnchecked(digit);
+    data.pushUnchecked(checkCharacter_);
+}
+
+}  // namespace vantry
