@@ -11,6 +11,7 @@
 #include "engine/symbologies/code39.h"
 #include "engine/symbologies/ean_upc.h"
 #include "engine/symbologies/interleaved2of5.h"
+#include "engine/symbologies/upce.h"
 
 namespace vantry {
 
