@@ -27,6 +27,22 @@ struct Picture {
     void toGrey(GreyImage& out) const;
 };
 
+// Data forms by symbology (what zint takes):
+//   Code 128   any text zint can encode; zint picks the code sets.
+//   Code 39    A-Z 0-9 - . space $ / + % without the asterisks, which zint
+//              adds; zint silently upper-cases lowercase letters. With
+//              fullAscii any ASCII text (zint's Code 39 Extended).
+//   I2of5      digits; zint prefixes a 0 when the count (after any check
+//              digit) would be odd.
+//   EAN-13     12 digits (check digit computed) or 13 (check digit verified).
+//   EAN-8      7 digits or 8 with the check digit.
+//   UPC-A      11 digits or 12 with the check digit.
+//   UPC-E      7 digits (number system 0 or 1, then six) or 8 with the
+//              check digit.
+//   Codabar    start and stop letters included: "A123B".
+//   Code 11    digits and dashes.
+// EAN/UPC data of any other length is refused rather than handed to zint,
+// which would silently pad it to another symbol or read it as an add-on.
 struct RenderSpec {
     std::uint32_t symbology = SYM_CODE39;  // one SYM_ bit
     std::string data;                      // as zint takes it for that symbology
@@ -34,13 +50,40 @@ struct RenderSpec {
     std::uint32_t barHeight = 60;          // pixels
     std::uint32_t quietZone = 10;          // modules of white on every side
     bool humanReadable = false;            // print the text under the symbol
-    bool addCheckCharacter = false;        // Code 39, I2of5, Code 11: zint adds its check
+    // Code 39: the modulo 43 check character. I2of5: the modulo 10 check
+    // digit (weights 3 and 1). Codabar: the modulo 16 check character (not
+    // in zint's printed text). Code 11: false means no check digit, true
+    // zint's default of two (C and K).
+    bool addCheckCharacter = false;
     bool fullAscii = false;                // Code 39 extended (zint's Code 39 Extended)
-    double wideRatio = 3.0;                // wide/narrow for Code 39, I2of5, Codabar, Code 11 (2.0..3.0)
+    // Wide/narrow for Code 39, I2of5, Codabar, Code 11 (2.0..3.0): a wide
+    // element is round(wideRatio * moduleWidth) pixels, whatever ratio zint
+    // itself uses (2 for Code 39, Codabar and Code 11, 3 for I2of5). The
+    // other symbologies have fixed module multiples and ignore it.
+    double wideRatio = 3.0;
 };
 
 // Renders the symbol; throws std::runtime_error with zint's message on failure.
+// The picture is (quietZone * moduleWidth) white on every side of the bars,
+// so the first bar starts at x = y = quietZone * moduleWidth. Bars are drawn
+// from zint's module pattern, all barHeight tall. With humanReadable, zint's
+// own text strip (with EAN/UPC guard bar extensions) is added under the bars;
+// the bars and the picture width stay as without it.
 Picture render(const RenderSpec& spec);
+
+// Widths in pixels of the bars and spaces render draws, first bar first,
+// quiet zones excluded. Throws like render.
+std::vector<std::uint32_t> elementWidths(const RenderSpec& spec);
+
+// The text zint prints under the symbol, with any check digit it computed
+// ("1234567890128" for EAN-13 "123456789012", "*A*" for Code 39 "A").
+std::string humanReadableText(const RenderSpec& spec);
+
+// Draws alternating bars and spaces, a bar first, of the given pixel widths,
+// barHeight tall, with quietPixels of white on every side: for symbols zint
+// will not make, such as a wrong check digit or a damaged character.
+Picture drawElements(const std::vector<std::uint32_t>& widths, std::uint32_t barHeight,
+                     std::uint32_t quietPixels);
 
 // Pastes picture into a white canvas of the given size with its top-left at (x, y).
 Picture placeOnCanvas(const Picture& picture, std::uint32_t canvasWidth, std::uint32_t canvasHeight,

@@ -1,0 +1,31 @@
+// The calls into libzint behind render: the module pattern of a symbol and
+// zint's own raster with its printed text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/symbols.h"
+
+namespace vantry::test::zint {
+
+// What zint makes of a spec: its module runs (bar, space, bar, ... in
+// modules, first bar first) and the text it prints under the symbol.
+struct Encoding {
+    std::vector<std::uint32_t> moduleRuns;
+    std::string text;
+};
+
+// Encodes the spec; throws std::runtime_error with zint's message on failure.
+Encoding encode(const RenderSpec& spec);
+
+// zint's raster of the symbol with its text, moduleWidth pixels per module,
+// bars barHeight tall starting quietZone modules in from the top, and
+// quietZone modules of white left, right, above and below.
+Picture rasterWithText(const RenderSpec& spec);
+
+// True for the symbologies built from narrow and wide elements only.
+bool hasTwoWidths(std::uint32_t symbology);
+
+}  // namespace vantry::test::zint
