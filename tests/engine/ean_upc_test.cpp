@@ -267,6 +267,9 @@ TEST(EanUpcDecoder, ChecksEachGuardPairAgainstItsNeighbourDigit) {
         {"a start pair of 2.5 modules is not", {{1, 2}, {2, 3}}, DECODE_NO_START_GUARD},
         {"an end pair of 2.5 modules is not", {{56, 3}}, DECODE_NO_END_GUARD},
         {"a middle pair of 2.5 modules is not", {{29, 3}}, DECODE_NO_MIDDLE_GUARD},
+        {"the last middle pair is measured too", {{31, 3}}, DECODE_NO_MIDDLE_GUARD},
+        {"a start pair whose sum passes 2^32 is not a guard", {{1, 0xFFFFFFFFu}, {2, 5}},
+         DECODE_NO_START_GUARD},
         {"the outermost bars are not measured", {{0, 9}, {58, 9}}, DECODE_OK},
     };
     const DecodeOptions options;
@@ -355,6 +358,10 @@ TEST(EanUpcLocate, NeedsMoreElementsThanOneSymbol) {
     // N + 1 elements with the symbol one place early: position 1 fails.
     const Line earlyLine(concat({symbol, {kMargin}}));
     EXPECT_NE(decoder.locate(earlyLine.list, first, last), DECODE_OK);
+
+    // Windows begin only at odd positions, where a line has its bars.
+    const Line evenLine(concat({{kMargin, 3}, symbol, {kMargin}}));
+    EXPECT_NE(decoder.locate(evenLine.list, first, last), DECODE_OK);
 }
 
 TEST(EanUpcLocate, FindsASymbolAmongOtherBars) {
