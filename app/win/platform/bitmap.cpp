@@ -1,0 +1,154 @@
+#include "app/win/platform/bitmap.h"
+
+#include <bit>
+#include <new>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSize>
+
+#include "app/core/grey_conversion.h"
+
+namespace vantry {
+namespace {
+
+constexpr qint64 kBytesPerDecodedPixel = 4;
+constexpr qint64 kBytesPerMiB = 1024 * 1024;
+constexpr int kReaderAllocationFactor = 2;
+
+// Enough of the file's start to recognise a metafile header.
+constexpr qint64 kSniffBytes = 44;
+// An enhanced metafile starts with its header record, type 1, and carries the
+// signature " EMF" at byte 40 of that record.
+constexpr int kEmfSignatureOffset = 40;
+constexpr char kEmfSignature[] = " EMF";
+// A Windows metafile starts with the placeable-metafile key, or directly
+// with its header: type 1 (in memory) or 2 (on disk), then 9, the header
+// size in 16-bit words.
+constexpr unsigned char kPlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
+constexpr int kWmfHeaderWords = 9;
+
+int fail(int status, const std::string& text, std::string* message) {
+    if (message != nullptr) *message = text;
+    return status;
+}
+
+std::uint32_t littleEndian32(const QByteArray& bytes, int offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+std::uint32_t littleEndian16(const QByteArray& bytes, int offset) {
+    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset])) |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset + 1])) << 8;
+}
+
+bool looksLikeMetafile(const QByteArray& head) {
+    if (head.size() >= kSniffBytes && littleEndian32(head, 0) == 1 &&
+        head.mid(kEmfSignatureOffset, 4) == QByteArray(kEmfSignature)) {
+        return true;
+    }
+    if (head.size() < 6) return false;
+    if (head.startsWith(QByteArray(reinterpret_cast<const char*>(kPlaceableKey), sizeof kPlaceableKey))) {
+        return true;
+    }
+    const std::uint32_t type = littleEndian16(head, 0);
+    return (type == 1 || type == 2) && littleEndian16(head, 2) == kWmfHeaderWords;
+}
+
+bool hasMetafileSuffix(const QFileInfo& info) {
+    const QString suffix = info.suffix().toLower();
+    return suffix == "emf" || suffix == "wmf" || suffix == "emz" || suffix == "wmz";
+}
+
+qint64 decodedMiB(const QSize& size) {
+    const qint64 bytes = qint64{size.width()} * size.height() * kBytesPerDecodedPixel;
+    return (bytes + kBytesPerMiB - 1) / kBytesPerMiB;
+}
+
+std::string overLimitText(const QSize& size) {
+    return "the image is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+           " pixels and would need " + std::to_string(decodedMiB(size)) + " MiB decoded, over the limit of " +
+           std::to_string(kImageAllocationLimitMiB) + " MiB";
+}
+
+// Why a file that exists cannot be decoded, after the readers turned it down.
+int unreadableFormat(const QFileInfo& info, const QByteArray& head, std::string* message) {
+    if (looksLikeMetafile(head) || hasMetafileSuffix(info)) {
+        return fail(BITMAP_METAFILE,
+                    "EMF and WMF metafiles cannot be read on this platform; convert the file to PNG first",
+                    message);
+    }
+    return fail(BITMAP_UNKNOWN_FORMAT, "not an image in a format that can be read here", message);
+}
+
+int decode(QImageReader& reader, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
+    const QSize size = reader.size();
+    if (size.isValid() && decodedMiB(size) > kImageAllocationLimitMiB) {
+        return fail(BITMAP_OVER_LIMIT, overLimitText(size), message);
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        return fail(BITMAP_DAMAGED,
+                    "damaged or truncated image data (" + reader.errorString().toStdString() + ")", message);
+    }
+    bitmap = std::make_unique<Bitmap>(std::move(image));
+    return BITMAP_OK;
+}
+
+// QRgb holds 0xffRRGGBB, so Format_RGB32 lies in memory as blue, green, red,
+// 0xff on a little-endian machine; elsewhere the red and blue bytes of the
+// byte-ordered RGBX format are swapped into place.
+QImage colourBlock(const QImage& image) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    } else {
+        return image.convertToFormat(QImage::Format_RGBX8888).rgbSwapped();
+    }
+}
+
+}  // namespace
+
+int LoadImageFile(const QString& path, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
+    bitmap.reset();
+    const QFileInfo info(path);
+    if (!info.exists()) return fail(BITMAP_FILE_NOT_FOUND, "no such file", message);
+    if (info.isDir()) return fail(BITMAP_CANNOT_OPEN, "a folder, not an image file", message);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(BITMAP_CANNOT_OPEN, "cannot open the file: " + file.errorString().toStdString(), message);
+    }
+    if (!file.isSequential() && file.size() == 0) return fail(BITMAP_EMPTY_FILE, "the file is empty", message);
+    try {
+        const QByteArray head = file.peek(kSniffBytes);
+        QImageReader reader(&file);
+        // A second guard behind the size check in decode, for readers that
+        // learn an image's size only while decoding it. Readers of 16-bit
+        // channels decode into 8 bytes a pixel before the conversion, hence
+        // the room above the limit.
+        reader.setAllocationLimit(kReaderAllocationFactor * kImageAllocationLimitMiB);
+        if (!reader.canRead()) return unreadableFormat(info, head, message);
+        return decode(reader, bitmap, message);
+    } catch (const std::bad_alloc&) {
+        bitmap.reset();
+        return fail(BITMAP_NO_MEMORY, "not enough memory to decode the image", message);
+    }
+}
+
+bool ConvertToGrey(const Bitmap& bitmap, GreyImage& grey) {
+    const QImage& image = bitmap.image();
+    if (image.isNull()) return false;
+    try {
+        const QImage block = colourBlock(image);
+        if (block.isNull()) return false;
+        return convertColourBlockToGrey(block.constBits(), static_cast<std::size_t>(block.bytesPerLine()),
+                                        bitmap.width(), bitmap.height(), grey);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace vantry
