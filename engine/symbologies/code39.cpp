@@ -30,11 +30,11 @@ constexpr DecodeOptions kDefaultOptions{};
 enum class Reading { Forward, Backward };
 
 constexpr std::uint16_t reverseFlags(std::uint16_t flags) {
-    std::uint16_t reversed = 0;
+    std::uint32_t reversed = 0;
     for (std::uint32_t i = 0; i < kCode39ElementsPerCharacter; ++i) {
-        reversed = static_cast<std::uint16_t>((reversed << 1) | ((flags >> i) & 1u));
+        reversed = (reversed << 1) | ((flags >> i) & 1u);
     }
-    return reversed;
+    return static_cast<std::uint16_t>(reversed);
 }
 
 constexpr std::uint16_t kStartStopFlags = kCode39Table[kCode39StartStopRow].wideFlags;
@@ -60,12 +60,12 @@ std::uint16_t classifyCharacter(const ElementList& run, std::uint32_t k, Reading
         sum += run[elementIndex(run.count(), k, j, reading)].width;
     }
     const double threshold = static_cast<double>(sum) * kWideThreshold;
-    std::uint16_t flags = 0;
+    std::uint32_t flags = 0;
     for (std::uint32_t j = 0; j < kCode39ElementsPerCharacter; ++j) {
         const bool wide = run[elementIndex(run.count(), k, j, reading)].width >= threshold;
-        flags = static_cast<std::uint16_t>((flags << 1) | (wide ? 1u : 0u));
+        flags = (flags << 1) | (wide ? 1u : 0u);
     }
-    return flags;
+    return static_cast<std::uint16_t>(flags);
 }
 
 // The reading direction in which the flags form the start/stop pattern.
