@@ -10,6 +10,7 @@ namespace vantry {
 
 namespace {
 
+constexpr std::uint32_t kCharacterElements = kCode128ElementsPerCharacter;
 constexpr double kModuleFraction = 1.0 / kCode128ModulesPerCharacter;
 // Distances are classified by borders half a module off the whole counts.
 constexpr double kBorderOffset = 0.5;
@@ -25,8 +26,8 @@ constexpr std::uint32_t kStopFinalBar = 1;
 // Start, one data character, check character, stop.
 constexpr std::uint32_t kMinCharacterCount = 4;
 constexpr std::uint32_t kMinBarCount = kMinCharacterCount * kBarsPerCharacter + kStopFinalBar;
-constexpr std::uint32_t kMinLineElements = kMinCharacterCount * kCode128ElementsPerCharacter + kStopFinalBar;
-constexpr std::uint32_t kStopElements = kCode128ElementsPerCharacter + kStopFinalBar;
+constexpr std::uint32_t kMinLineElements = kMinCharacterCount * kCharacterElements + kStopFinalBar;
+constexpr std::uint32_t kStopElements = kCharacterElements + kStopFinalBar;
 // Bars stand at the odd positions of a line.
 constexpr std::uint32_t kFirstBar = 1;
 // At least one data character before the check character.
@@ -81,18 +82,18 @@ bool isStart(std::uint8_t value) { return value >= kCode128StartA && value <= kC
 
 // True when the list holds a whole character from position d on.
 bool fitsCharacter(const ElementList& list, std::uint32_t d) {
-    return d <= list.count() && list.count() - d >= kCode128ElementsPerCharacter;
+    return d <= list.count() && list.count() - d >= kCharacterElements;
 }
 
 // Element widths b1 s1 b2 s2 b3 s3 of the character at elements first to
 // first + 5; read backward, b1 is the highest-indexed of them.
-std::array<std::uint64_t, kCode128ElementsPerCharacter> characterWidths(const ElementList& list,
-                                                                        std::uint32_t first,
-                                                                        Reading reading) {
-    std::array<std::uint64_t, kCode128ElementsPerCharacter> widths{};
-    for (std::uint32_t i = 0; i < kCode128ElementsPerCharacter; ++i) {
-        const std::uint32_t at = reading == Reading::Forward ? first + i : first + kCode128ElementsPerCharacter - 1 - i;
-        widths[i] = list[at].width;
+using CharacterWidths = std::array<std::uint64_t, kCharacterElements>;
+
+CharacterWidths characterWidths(const ElementList& list, std::uint32_t first, Reading reading) {
+    CharacterWidths widths{};
+    for (std::uint32_t i = 0; i < kCharacterElements; ++i) {
+        const std::uint32_t offset = reading == Reading::Forward ? i : kCharacterElements - 1 - i;
+        widths[i] = list[first + offset].width;
     }
     return widths;
 }
@@ -164,7 +165,8 @@ void appendCodeAB(std::uint8_t value, std::uint8_t& codeSet, ByteBuffer& out) {
     if (value < kFirstControlValue) {
         out.push(static_cast<std::uint8_t>(value + kPrintableOffset));
     } else if (value < kFirstFunctionValue) {
-        out.push(static_cast<std::uint8_t>(codeSet == kCodeA ? value - kControlOffset : value + kPrintableOffset));
+        const int character = codeSet == kCodeA ? value - kControlOffset : value + kPrintableOffset;
+        out.push(static_cast<std::uint8_t>(character));
     } else if (value == kSwitchToC) {
         codeSet = kCodeC;
     } else if (value == kSwitchToB && codeSet == kCodeA) {
@@ -194,12 +196,12 @@ int Code128Decoder::decode(const ElementList& run, std::uint32_t barCount) {
     // 64-bit: for a huge bar count the 32-bit product wraps and could match a
     // short run, which would then be read far beyond its end.
     const std::uint64_t expectedElements =
-        std::uint64_t{kCode128ElementsPerCharacter} * characterCount + kStopFinalBar;
+        std::uint64_t{kCharacterElements} * characterCount + kStopFinalBar;
     if (run.count() != expectedElements) return DECODE_BAD_SHAPE;
 
     // A start at the front reads forward; otherwise the symbol may lie
     // reversed, its start being the last six elements read backward.
-    const std::uint32_t lastSix = run.count() - kCode128ElementsPerCharacter;
+    const std::uint32_t lastSix = run.count() - kCharacterElements;
     if (const auto start = measureCharacter(run, 0, Reading::Forward); start && isStart(*start)) {
         forward = kDirectionForward;
         startValue_ = *start;
@@ -211,10 +213,10 @@ int Code128Decoder::decode(const ElementList& run, std::uint32_t barCount) {
     }
 
     // The stop's final bar is left unmeasured.
-    const bool stopFound =
-        forward == kDirectionForward
-            ? measuresAs(run, kCode128ElementsPerCharacter * (characterCount - 1), Reading::Forward, kCode128Stop)
-            : measuresAs(run, 0, Reading::Forward, kCode128ReversedStop);
+    const std::uint32_t stopAt = kCharacterElements * (characterCount - 1);
+    const bool stopFound = forward == kDirectionForward
+                               ? measuresAs(run, stopAt, Reading::Forward, kCode128Stop)
+                               : measuresAs(run, 0, Reading::Forward, kCode128ReversedStop);
     if (!stopFound) return DECODE_NO_START_STOP;
 
     const int status = readRunCharacters(run, characterCount);
@@ -231,11 +233,11 @@ int Code128Decoder::readRunCharacters(const ElementList& run, std::uint32_t char
     values_.reserve(characterCount - 2);
     const std::uint32_t elementCount = run.count();
     for (std::uint32_t i = 1; i + 1 < characterCount; ++i) {
-        const std::uint32_t offset = kCode128ElementsPerCharacter * i;
+        const std::uint32_t offset = kCharacterElements * i;
         const std::optional<std::uint8_t> value =
-            forward == kDirectionForward
-                ? measureCharacter(run, offset, Reading::Forward)
-                : measureCharacter(run, elementCount - offset - kCode128ElementsPerCharacter, Reading::Backward);
+            forward == kDirectionForward ? measureCharacter(run, offset, Reading::Forward)
+                                         : measureCharacter(run, elementCount - offset - kCharacterElements,
+                                                            Reading::Backward);
         if (!value) return DECODE_BAD_SHAPE;
         values_.pushUnchecked(*value);
     }
@@ -279,7 +281,7 @@ int Code128Decoder::locate(const ElementList& line, std::int32_t& first, std::in
 // where the attempt ended.
 bool Code128Decoder::followForwardCandidate(const ElementList& line, std::uint32_t& d, std::uint32_t& end) {
     forward = kDirectionForward;
-    d += kCode128ElementsPerCharacter;
+    d += kCharacterElements;
     while (fitsCharacter(line, d)) {
         const std::optional<std::uint8_t> value = measureCharacter(line, d, Reading::Forward);
         if (!value) return false;
@@ -290,7 +292,7 @@ bool Code128Decoder::followForwardCandidate(const ElementList& line, std::uint32
         }
         if (*value > kCode128Stop || isStart(*value)) return false;
         values_.push(*value);
-        d += kCode128ElementsPerCharacter;
+        d += kCharacterElements;
     }
     return false;
 }
@@ -309,11 +311,11 @@ bool Code128Decoder::followReversedCandidate(const ElementList& line, std::uint3
             startValue_ = *value;
             std::reverse(values_.items(), values_.items() + values_.length());
             if (!checkCharacterValid(startValue_, values_)) return false;
-            end = d + kCode128ElementsPerCharacter - 1;
+            end = d + kCharacterElements - 1;
             return true;
         }
         values_.push(*value);
-        d += kCode128ElementsPerCharacter;
+        d += kCharacterElements;
     }
     return false;
 }
