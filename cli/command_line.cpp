@@ -1,0 +1,290 @@
+#include "cli/command_line.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+
+#include "engine/types.h"
+
+namespace vantry::cli {
+namespace {
+
+struct NamedSymbology {
+    std::string_view name;
+    std::uint32_t bit;
+};
+
+constexpr std::array<NamedSymbology, 9> kSymbologyNames = {{
+    {"code128", SYM_CODE128},
+    {"code39", SYM_CODE39},
+    {"i2of5", SYM_I2OF5},
+    {"ean13", SYM_EAN13},
+    {"ean8", SYM_EAN8},
+    {"codabar", SYM_CODABAR},
+    {"code11", SYM_CODE11},
+    {"upca", SYM_UPCA},
+    {"upce", SYM_UPCE},
+}};
+static_assert(kSymbologyNames.size() == 9);
+
+constexpr std::string_view kAllSymbologies = "all";
+constexpr unsigned kMaxJobs = 1024;
+
+// Applies an option's value to the request; returns what is wrong with the
+// value, or nothing.
+using ApplyOption = std::string (*)(ScanRequest&, std::string_view value);
+
+struct OptionSpec {
+    std::string_view longName;
+    char shortName;              // '\0': long form only
+    std::string_view valueName;  // empty: the option takes no value
+    std::string_view help;
+    ApplyOption apply;
+};
+
+std::optional<std::uint64_t> parseUnsigned(std::string_view text, std::uint64_t low, std::uint64_t high) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> parseSigned32(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+std::string symbologyChoices() {
+    std::string choices;
+    for (const NamedSymbology& entry : kSymbologyNames) choices += std::string(entry.name) + ", ";
+    return choices + std::string(kAllSymbologies);
+}
+
+std::optional<std::uint32_t> symbologyBit(std::string_view name) {
+    if (name == kAllSymbologies) return SYM_ALL;
+    for (const NamedSymbology& entry : kSymbologyNames) {
+        if (entry.name == name) return entry.bit;
+    }
+    return std::nullopt;
+}
+
+std::string setSymbologies(ScanRequest& request, std::string_view list) {
+    std::uint32_t mask = 0;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        const std::string_view name = list.substr(start, comma - start);
+        const std::optional<std::uint32_t> bit = symbologyBit(name);
+        if (!bit) {
+            return (name.empty() ? std::string("empty symbology name") : "unknown symbology " + quoted(name)) +
+                   " (choose from " + symbologyChoices() + ")";
+        }
+        mask |= *bit;
+        start = comma + 1;
+    }
+    request.overrides.symbologyMask = mask;
+    return {};
+}
+
+std::string setCount(ScanRequest& request, std::string_view value) {
+    const auto count = parseUnsigned(value, 1, std::numeric_limits<std::uint32_t>::max());
+    if (!count) return quoted(value) + " is not a whole number from 1 to 4294967295";
+    request.overrides.barcodesToFind = static_cast<std::uint32_t>(*count);
+    return {};
+}
+
+std::string setRegion(ScanRequest& request, std::string_view value) {
+    std::array<std::int32_t, 4> numbers{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::size_t comma = i + 1 < numbers.size() ? value.find(',', start) : value.size();
+        if (comma == std::string_view::npos) return quoted(value) + " is not four numbers X,Y,W,H";
+        const std::optional<std::int32_t> number = parseSigned32(value.substr(start, comma - start));
+        if (!number) return quoted(value) + " is not four numbers X,Y,W,H";
+        numbers[i] = *number;
+        start = comma + 1;
+    }
+    request.region = Region{numbers[0], numbers[1], numbers[2], numbers[3]};
+    return {};
+}
+
+std::string setFormat(ScanRequest& request, std::string_view value) {
+    if (value == "text") {
+        request.format = OutputFormat::Text;
+    } else if (value == "json") {
+        request.format = OutputFormat::Json;
+    } else {
+        return "unknown format " + quoted(value) + " (choose text or json)";
+    }
+    return {};
+}
+
+std::string setJobs(ScanRequest& request, std::string_view value) {
+    const auto jobs = parseUnsigned(value, 1, kMaxJobs);
+    if (!jobs) return quoted(value) + " is not a whole number from 1 to " + std::to_string(kMaxJobs);
+    request.jobs = static_cast<unsigned>(*jobs);
+    return {};
+}
+
+std::string setVerifyCheckDigit(ScanRequest& r, std::string_view) { r.overrides.verifyCheckDigit = true; return {}; }
+std::string setHideCheckDigit(ScanRequest& r, std::string_view) { r.overrides.hideCheckDigit = true; return {}; }
+std::string setShowStartStop(ScanRequest& r, std::string_view) { r.overrides.showStartStop = true; return {}; }
+std::string setCode39Extended(ScanRequest& r, std::string_view) { r.overrides.code39Extended = true; return {}; }
+std::string setUpceToUpca(ScanRequest& r, std::string_view) { r.overrides.upceToUpca = true; return {}; }
+std::string setProfile(ScanRequest& r, std::string_view) { r.useProfile = true; return {}; }
+std::string setHelp(ScanRequest& r, std::string_view) { r.showHelp = true; return {}; }
+std::string setVersion(ScanRequest& r, std::string_view) { r.showVersion = true; return {}; }
+
+// The options in the order the usage text lists them. A new option is one
+// row here and one apply function above.
+constexpr std::array<OptionSpec, 13> kOptions = {{
+    {"symbologies", 's', "LIST",
+     "symbologies to look for, comma-separated: code128, code39, i2of5, ean13, ean8, codabar, code11, upca, "
+     "upce, or all (default all)",
+     setSymbologies},
+    {"count", 'n', "N", "barcodes to find per file (default 1)", setCount},
+    {"verify-check-digit", '\0', "", "accept only symbols whose optional check character is right",
+     setVerifyCheckDigit},
+    {"hide-check-digit", '\0', "", "leave check characters out of the text", setHideCheckDigit},
+    {"show-start-stop", '\0', "", "wrap the text in the symbol's start and stop characters", setShowStartStop},
+    {"code39-extended", '\0', "", "read Code 39 as Full ASCII", setCode39Extended},
+    {"upce-to-upca", '\0', "", "report UPC-E symbols as their UPC-A expansion", setUpceToUpca},
+    {"region", '\0', "X,Y,W,H",
+     "decode only the area from column X, row Y, W columns and H rows further (bounds included)", setRegion},
+    {"profile", '\0', "",
+     "start from the options saved by the desktop application; the other options apply on top", setProfile},
+    {"format", '\0', "FORMAT", "text (default) or json: one object per file and line", setFormat},
+    {"jobs", 'j', "N", "files decoded at once (default: one per core)", setJobs},
+    {"help", 'h', "", "show this text and exit", setHelp},
+    {"version", '\0', "", "show the version and exit", setVersion},
+}};
+static_assert(kOptions.back().apply != nullptr, "every row of the option table is filled");
+
+const OptionSpec* findLong(std::string_view name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.longName == name) return &spec;
+    }
+    return nullptr;
+}
+
+const OptionSpec* findShort(char name) {
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+    }
+    return nullptr;
+}
+
+// Walks the arguments; `at` indexes the one being read.
+class Parser {
+public:
+    explicit Parser(const std::vector<std::string_view>& args) : args_(args) {}
+
+    ParseOutcome run() {
+        ParseOutcome outcome;
+        bool optionsEnded = false;
+        for (at_ = 0; at_ < args_.size() && outcome.error.empty(); ++at_) {
+            const std::string_view arg = args_[at_];
+            if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+                outcome.request.files.emplace_back(arg);
+            } else if (arg == "--") {
+                optionsEnded = true;
+            } else if (arg.starts_with("--")) {
+                outcome.error = readLong(arg.substr(2), outcome.request);
+            } else {
+                outcome.error = readShort(arg, outcome.request);
+            }
+        }
+        const ScanRequest& request = outcome.request;
+        if (outcome.error.empty() && request.files.empty() && !request.showHelp && !request.showVersion) {
+            outcome.error = "no image files given";
+        }
+        return outcome;
+    }
+
+private:
+    std::string readLong(std::string_view body, ScanRequest& request) {
+        const std::size_t equals = body.find('=');
+        const std::string_view name = body.substr(0, equals);
+        const std::string spelled = "--" + std::string(name);
+        const OptionSpec* spec = findLong(name);
+        if (spec == nullptr) return "unknown option " + quoted(spelled);
+        if (spec->valueName.empty()) {
+            if (equals != std::string_view::npos) return spelled + " takes no value";
+            return spec->apply(request, {});
+        }
+        if (equals != std::string_view::npos) return withName(spelled, spec->apply(request, body.substr(equals + 1)));
+        return applyNextValue(*spec, spelled, request);
+    }
+
+    // Short options take their value attached (-n3) or as the next argument.
+    std::string readShort(std::string_view arg, ScanRequest& request) {
+        const std::string spelled = std::string(arg.substr(0, 2));
+        const OptionSpec* spec = findShort(arg[1]);
+        if (spec == nullptr) return "unknown option " + quoted(spelled);
+        if (spec->valueName.empty()) {
+            if (arg.size() > 2) return "unknown option " + quoted(arg);
+            return spec->apply(request, {});
+        }
+        if (arg.size() > 2) return withName(spelled, spec->apply(request, arg.substr(2)));
+        return applyNextValue(*spec, spelled, request);
+    }
+
+    std::string applyNextValue(const OptionSpec& spec, const std::string& spelled, ScanRequest& request) {
+        if (at_ + 1 >= args_.size()) return spelled + " needs a value " + std::string(spec.valueName);
+        ++at_;
+        return withName(spelled, spec.apply(request, args_[at_]));
+    }
+
+    static std::string withName(const std::string& spelled, std::string problem) {
+        return problem.empty() ? problem : spelled + ": " + problem;
+    }
+
+    const std::vector<std::string_view>& args_;
+    std::size_t at_ = 0;
+};
+
+std::string optionColumn(const OptionSpec& spec) {
+    std::string column = spec.shortName != '\0' ? std::string("-") + spec.shortName + ", " : "    ";
+    column += "--" + std::string(spec.longName);
+    if (!spec.valueName.empty()) column += " " + std::string(spec.valueName);
+    return column;
+}
+
+}  // namespace
+
+ParseOutcome parseCommandLine(const std::vector<std::string_view>& args) { return Parser(args).run(); }
+
+std::string usageText() {
+    constexpr std::size_t kHelpColumn = 30;
+    std::string text =
+        "Usage: vantry-scan [OPTIONS] FILE...\n"
+        "Reads 1-D barcodes (Code 128, Code 39, Interleaved 2 of 5, EAN-13, EAN-8, Codabar, Code 11,\n"
+        "UPC-A, UPC-E) in image files: PNG, JPEG, GIF, BMP, TIFF, WebP and the other formats Qt reads here.\n"
+        "\nOptions:\n";
+    for (const OptionSpec& spec : kOptions) {
+        std::string line = "  " + optionColumn(spec);
+        line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
+        text += line + std::string(spec.help) + "\n";
+    }
+    text +=
+        "\nText output: one line per barcode on standard output, FILE: SYMBOLOGY: TEXT, with a backslash\n"
+        "written \\\\ and every other byte outside printable ASCII as \\xHH. A file without barcodes is\n"
+        "reported on standard error as FILE: no barcode found; a file that cannot be read as\n"
+        "FILE: error: REASON.\n"
+        "JSON output: one object per file and line, in the order of the files:\n"
+        "  {\"file\", \"ok\": true, \"seconds\", \"results\": [{\"symbology\", \"text\", \"data\", \"corners\", "
+        "\"forward\"}]}\n"
+        "  {\"file\", \"ok\": false, \"error\"}\n"
+        "where seconds is the decoding time without loading, and each byte of text and data is the\n"
+        "character of the same code point (U+0000 to U+00FF).\n"
+        "\nExit status: 0 when every file was read and a barcode was found, 1 when every file was read\n"
+        "and none held a barcode, 2 on a usage error or when a file could not be read.\n";
+    return text;
+}
+
+}  // namespace vantry::cli

@@ -1,0 +1,16 @@
+// The decode options a scan runs with: a starting point, then the command line.
+#pragma once
+
+#include "cli/command_line.h"
+#include "engine/types.h"
+
+namespace vantry::cli {
+
+// The desktop application's options: those saved in its profile when
+// useProfile is set, else those of its first run (all nine symbologies, one
+// barcode, check characters shown, the other switches off).
+DecodeOptions startingOptions(bool useProfile);
+
+void applyOverrides(const OptionOverrides& overrides, DecodeOptions& options);
+
+}  // namespace vantry::cli

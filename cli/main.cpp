@@ -1,0 +1,90 @@
+// vantry-scan: reads the barcodes in image files, for scripts, batch jobs and
+// servers. Needs no display.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <QString>
+#include <QtGlobal>
+
+#include "cli/command_line.h"
+#include "cli/decode_options.h"
+#include "cli/file_report.h"
+#include "cli/job_pool.h"
+#include "cli/progress_bar.h"
+#include "cli/report_format.h"
+#include "cli/scan_file.h"
+
+namespace {
+
+using namespace vantry::cli;
+
+// Image readers report damaged files through Qt's warnings as well; each file's
+// own error line says it better, so only critical messages get through.
+void keepOnlyCritical(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "vantry-scan: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+unsigned defaultJobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : cores;
+}
+
+void write(const FileReport& report, OutputFormat format) {
+    if (format == OutputFormat::Json) {
+        std::fputs((formatJson(report) + "\n").c_str(), stdout);
+    } else {
+        const TextLines lines = formatText(report);
+        std::fputs(lines.out.c_str(), stdout);
+        std::fputs(lines.err.c_str(), stderr);
+    }
+    // Whoever reads a pipe gets each file's lines as soon as they are known.
+    std::fflush(stdout);
+}
+
+int scan(const ScanRequest& request) {
+    vantry::DecodeOptions options = startingOptions(request.useProfile);
+    applyOverrides(request.overrides, options);
+    const std::vector<std::string>& files = request.files;
+    ProgressBar bar(stderr, files.size(), wantsProgressBar(files.size(), isatty(STDERR_FILENO) != 0));
+    RunTally tally;
+    runInOrder<FileReport>(
+        files.size(), request.jobs != 0 ? request.jobs : defaultJobs(),
+        [&](std::size_t i) { return scanFile(files[i], options, request.region); },
+        [&](const FileReport& report) {
+            bar.hide();
+            tally.add(report);
+            write(report, request.format);
+        },
+        [&](std::size_t finished) { bar.show(finished); });
+    bar.hide();
+    return tally.exitStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qInstallMessageHandler(keepOnlyCritical);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const ParseOutcome parsed = parseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vantry-scan: %s\nTry 'vantry-scan --help' for more information.\n",
+                     parsed.error.c_str());
+        return kExitTrouble;
+    }
+    if (parsed.request.showHelp) {
+        std::fputs(usageText().c_str(), stdout);
+        return kExitFound;
+    }
+    if (parsed.request.showVersion) {
+        std::puts("vantry-scan " VANTRY_VERSION);
+        return kExitFound;
+    }
+    return scan(parsed.request);
+}

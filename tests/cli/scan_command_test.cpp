@@ -1,0 +1,360 @@
+// The built command on rendered symbols and on files it cannot read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "tests/cli/scan_runner.h"
+#include "tests/support/symbols.h"
+
+namespace vantry::test {
+namespace {
+
+RenderSpec spec(std::uint32_t symbology, std::string data) {
+    RenderSpec s;
+    s.symbology = symbology;
+    s.data = std::move(data);
+    return s;
+}
+
+RenderSpec withCheck(RenderSpec s) {
+    s.addCheckCharacter = true;
+    return s;
+}
+
+RenderSpec fullAscii(RenderSpec s) {
+    s.fullAscii = true;
+    return s;
+}
+
+class ScanCommandTest : public testing::Test {
+protected:
+    std::string path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+
+    std::string symbolFile(const std::string& name, const RenderSpec& s) {
+        writePng(render(s), path(name));
+        return path(name);
+    }
+
+    std::string pictureFile(const std::string& name, const Picture& picture) {
+        writePng(picture, path(name));
+        return path(name);
+    }
+
+    std::string bytesFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return path(name);
+    }
+
+    std::string blankFile(const std::string& name) { return pictureFile(name, Picture(200, 150)); }
+
+    QTemporaryDir dir_;
+};
+
+struct OptionCase {
+    const char* name;
+    RenderSpec symbol;
+    std::vector<std::string> options;
+    const char* symbologyName;  // nullptr: nothing is found
+    const char* text;
+};
+
+const OptionCase optionCases[] = {
+    {"Code 39", spec(SYM_CODE39, "VANTRY-39"), {}, "Code 39", "VANTRY-39"},
+    {"start and stop shown", spec(SYM_CODE39, "VANTRY-39"), {"--show-start-stop"}, "Code 39", "*VANTRY-39*"},
+    {"Full ASCII off", fullAscii(spec(SYM_CODE39, "Hi!")), {}, "Code 39", "H+I/A"},
+    {"Full ASCII on", fullAscii(spec(SYM_CODE39, "Hi!")), {"--code39-extended"}, "Code 39", "Hi!"},
+    {"a control character is escaped", fullAscii(spec(SYM_CODE39, "A\tB")), {"--code39-extended"}, "Code 39",
+     "A\\x09B"},
+    // VANTRY: 31 + 10 + 23 + 29 + 27 + 34 = 154, 154 mod 43 = 25, the check character P.
+    {"optional check character kept as data", withCheck(spec(SYM_CODE39, "VANTRY")), {}, "Code 39", "VANTRYP"},
+    {"hiding needs verifying", withCheck(spec(SYM_CODE39, "VANTRY")), {"--hide-check-digit"}, "Code 39",
+     "VANTRYP"},
+    {"verified and shown", withCheck(spec(SYM_CODE39, "VANTRY")), {"--verify-check-digit"}, "Code 39", "VANTRYP"},
+    {"verified and hidden", withCheck(spec(SYM_CODE39, "VANTRY")), {"--verify-check-digit", "--hide-check-digit"},
+     "Code 39", "VANTRY"},
+    {"a wrong check character fails verification", spec(SYM_CODE39, "VANTRYQ"), {"--verify-check-digit"}, nullptr,
+     nullptr},
+    {"EAN-13 check digit shown", spec(SYM_EAN13, "501234567890"), {}, "EAN-13", "5012345678900"},
+    {"EAN-13 check digit hidden", spec(SYM_EAN13, "501234567890"), {"--hide-check-digit"}, "EAN-13",
+     "501234567890"},
+    {"UPC-E as it stands", spec(SYM_UPCE, "0123456"), {}, "UPC-E", "01234565"},
+    {"UPC-E widened to UPC-A", spec(SYM_UPCE, "0123456"), {"--upce-to-upca"}, "UPC-E", "012345000065"},
+    {"Code 128 without its check character", spec(SYM_CODE128, "Vantry 128"), {"--hide-check-digit"}, "Code 128",
+     "Vantry 128"},
+    {"Interleaved 2 of 5", spec(SYM_I2OF5, "12345678"), {}, "Interleaved 25", "12345678"},
+    {"symbology chosen", spec(SYM_CODE39, "VANTRY-39"), {"-s", "code39"}, "Code 39", "VANTRY-39"},
+    {"symbology left out", spec(SYM_CODE39, "VANTRY-39"), {"--symbologies", "code128,ean13"}, nullptr, nullptr},
+};
+
+TEST_F(ScanCommandTest, OptionsShapeTheTextLine) {
+    for (const OptionCase& c : optionCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = symbolFile("symbol.png", c.symbol);
+        std::vector<std::string> args = c.options;
+        args.push_back(file);
+        const ScanRun run = runScan(args);
+        if (c.symbologyName == nullptr) {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, file + ": no barcode found\n");
+        } else {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, file + ": " + c.symbologyName + ": " + c.text + "\n");
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+TEST_F(ScanCommandTest, JsonGivesTextDataCornersAndDirection) {
+    constexpr std::uint32_t kLeft = 150;
+    constexpr std::uint32_t kTop = 90;
+    const Picture symbol = render(spec(SYM_CODE39, "VANTRY-39"));
+    const std::string upright = pictureFile("upright.png", placeOnCanvas(symbol, 900, 400, kLeft, kTop));
+    const std::string mirrored = pictureFile("mirrored.png", placeOnCanvas(mirror(symbol), 900, 400, kLeft, kTop));
+
+    const ScanRun run = runScan({"--format", "json", "--show-start-stop", upright, mirrored});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const bool expectedForward[] = {true, false};
+    const std::string files[] = {upright, mirrored};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(files[i]);
+        const auto object = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(object["file"], files[i]);
+        EXPECT_EQ(object["ok"], true);
+        EXPECT_GE(object["seconds"].get<double>(), 0.0);
+        ASSERT_EQ(object["results"].size(), 1u);
+        const auto& result = object["results"][0];
+        EXPECT_EQ(result["symbology"], "Code 39");
+        EXPECT_EQ(result["text"], "*VANTRY-39*");
+        EXPECT_EQ(result["data"], "VANTRY-39");
+        EXPECT_EQ(result["forward"], expectedForward[i]);
+        // The corners lie on the bars, which start a quiet zone in from the symbol's edge.
+        ASSERT_EQ(result["corners"].size(), 4u);
+        for (const auto& corner : result["corners"]) {
+            EXPECT_GE(corner[0].get<int>(), static_cast<int>(kLeft));
+            EXPECT_LE(corner[0].get<int>(), static_cast<int>(kLeft + symbol.width));
+            EXPECT_GE(corner[1].get<int>(), static_cast<int>(kTop));
+            EXPECT_LE(corner[1].get<int>(), static_cast<int>(kTop + symbol.height));
+        }
+    }
+}
+
+// Three Code 39 symbols one above the other.
+Picture threeSymbols() {
+    Picture canvas(700, 700);
+    const char* data[] = {"ALPHA", "BRAVO", "CHARLIE"};
+    for (std::uint32_t i = 0; i < 3; ++i) paste(canvas, render(spec(SYM_CODE39, data[i])), 40, 30 + 220 * i);
+    return canvas;
+}
+
+std::set<std::string> textsOf(const std::string& out, const std::string& file) {
+    std::set<std::string> texts;
+    for (const std::string& line : linesOf(out)) texts.insert(line.substr((file + ": Code 39: ").size()));
+    return texts;
+}
+
+TEST_F(ScanCommandTest, CountSetsHowManyBarcodesAreWanted) {
+    const std::string file = pictureFile("three.png", threeSymbols());
+    const ScanRun one = runScan({file});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(linesOf(one.out).size(), 1u);
+
+    const ScanRun all = runScan({"--count", "3", file});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(textsOf(all.out, file), (std::set<std::string>{"ALPHA", "BRAVO", "CHARLIE"}));
+
+    const ScanRun more = runScan({"-n", "5", file});
+    EXPECT_EQ(more.status, 0);
+    EXPECT_EQ(textsOf(more.out, file), (std::set<std::string>{"ALPHA", "BRAVO", "CHARLIE"}));
+}
+
+TEST_F(ScanCommandTest, RegionLimitsTheSearchAndKeepsImageCoordinates) {
+    constexpr int kRegionX = 560;
+    Picture canvas(1100, 300);
+    paste(canvas, render(spec(SYM_CODE39, "LEFT")), 20, 50);
+    paste(canvas, render(spec(SYM_CODE39, "RIGHT")), 580, 50);
+    const std::string wide = pictureFile("wide.png", canvas);
+    const std::string narrow = symbolFile("narrow.png", spec(SYM_CODE39, "NARROW"));
+
+    const ScanRun run = runScan({"--format", "json", "--region", std::to_string(kRegionX) + ",0,539,299", wide, narrow});
+    EXPECT_EQ(run.status, 2);
+    const std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto found = nlohmann::json::parse(lines[0]);
+    ASSERT_EQ(found["results"].size(), 1u);
+    EXPECT_EQ(found["results"][0]["data"], "RIGHT");
+    for (const auto& corner : found["results"][0]["corners"]) EXPECT_GE(corner[0].get<int>(), kRegionX);
+
+    // The region starts beyond the narrow image's last column: an error for that file alone.
+    const auto rejected = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(rejected["file"], narrow);
+    EXPECT_EQ(rejected["ok"], false);
+    EXPECT_NE(rejected["error"].get<std::string>().find("region 560,0,539,299"), std::string::npos);
+}
+
+TEST_F(ScanCommandTest, ExitStatusSaysWhatWasFound) {
+    const std::string symbol = symbolFile("symbol.png", spec(SYM_CODE39, "FOUND"));
+    const std::string blank = blankFile("blank.png");
+    const std::string missing = path("missing.png");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"a barcode", {symbol}, 0},
+        {"nothing", {blank}, 1},
+        {"nothing in one file, a barcode in another", {blank, symbol}, 0},
+        {"a barcode and a file that cannot be read", {symbol, missing}, 2},
+        {"nothing and a file that cannot be read", {blank, missing}, 2},
+        {"a usage error", {"--count", "many", symbol}, 2},
+        {"help", {"--help"}, 0},
+        {"version", {"--version"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runScan(c.args).status, c.status);
+    }
+}
+
+TEST_F(ScanCommandTest, AUsageErrorNamesTheOptionAndScansNothing) {
+    const std::string symbol = symbolFile("symbol.png", spec(SYM_CODE39, "FOUND"));
+    const ScanRun run = runScan({"--jobs", "none", symbol});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--jobs: 'none'"), std::string::npos) << run.err;
+}
+
+// A PNG whose header claims 100000 x 100000 8-bit grey pixels, with a little
+// compressed data: each chunk is length, type, data and its CRC.
+std::string pngClaiming100000Square() {
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           std::string("\x00\x00\x00\x0d" "IHDR" "\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x00\x00\x00\x00"
+                       "\x8d\x39\x54\x14", 25) +
+           std::string("\x00\x00\x00\x0c" "IDAT" "\x78\x9c\x63\x60\xa0\x0c\x00\x00\x00\x40\x00\x01"
+                       "\xb7\x34\x7c\xef", 24) +
+           std::string("\x00\x00\x00\x00" "IEND" "\xae\x42\x60\x82", 12);
+}
+
+TEST_F(ScanCommandTest, FilesThatCannotBeReadAreReportedAndTheOthersStillScanned) {
+    const std::string symbol = symbolFile("symbol.png", spec(SYM_CODE39, "STILL-READ"));
+    std::string whole;
+    {
+        std::ifstream in(symbol, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const struct {
+        std::string file;
+        const char* message;
+    } bad[] = {
+        {bytesFile("notes.png", "shopping list: milk, bread\n"), "not an image"},
+        {bytesFile("truncated.png", whole.substr(0, whole.size() / 2)), "truncated"},
+        {bytesFile("empty.png", ""), "empty"},
+        {bytesFile("bomb.png", pngClaiming100000Square()), "100000 x 100000 pixels"},
+    };
+    std::vector<std::string> args;
+    for (const auto& b : bad) args.push_back(b.file);
+    args.push_back(symbol);
+
+    const ScanRun text = runScan(args);
+    EXPECT_EQ(text.status, 2);
+    EXPECT_EQ(text.out, symbol + ": Code 39: STILL-READ\n");
+    for (const auto& b : bad) {
+        const std::string start = b.file + ": error: ";
+        const auto at = text.err.find(start);
+        ASSERT_NE(at, std::string::npos) << text.err;
+        const std::string line = text.err.substr(at, text.err.find('\n', at) - at);
+        EXPECT_NE(line.find(b.message), std::string::npos) << line;
+    }
+
+    args.insert(args.begin(), "--format=json");
+    const ScanRun json = runScan(args);
+    EXPECT_EQ(json.status, 2);
+    const std::vector<std::string> lines = linesOf(json.out);
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto object = nlohmann::json::parse(lines[i]);
+        EXPECT_EQ(object["file"], bad[i].file);
+        EXPECT_EQ(object["ok"], false);
+        EXPECT_NE(object["error"].get<std::string>().find(bad[i].message), std::string::npos);
+    }
+    EXPECT_EQ(nlohmann::json::parse(lines[4])["results"][0]["text"], "STILL-READ");
+}
+
+TEST_F(ScanCommandTest, ParallelJobsKeepTheInputOrder) {
+    constexpr int kFiles = 12;
+    std::vector<std::string> files;
+    std::vector<std::string> expectedOut;
+    std::vector<std::string> expectedErr;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "file" + std::to_string(i) + ".png";
+        if (i % 5 == 3) {
+            files.push_back(blankFile(name));
+            expectedErr.push_back(files.back() + ": no barcode found");
+        } else if (i % 5 == 4) {
+            files.push_back(path("missing" + std::to_string(i) + ".png"));
+            expectedErr.push_back(files.back() + ": error: no such file");
+        } else {
+            // Early files are larger, so they tend to finish after later ones.
+            const std::uint32_t size = 1400 - 60 * static_cast<std::uint32_t>(i);
+            const std::string data = "FILE-" + std::to_string(i);
+            files.push_back(pictureFile(name, placeOnCanvas(render(spec(SYM_CODE39, data)), size, size, 30, 30)));
+            expectedOut.push_back(files.back() + ": Code 39: " + data);
+        }
+    }
+    std::vector<std::string> args = {"--jobs", "4"};
+    args.insert(args.end(), files.begin(), files.end());
+    const ScanRun text = runScan(args);
+    EXPECT_EQ(text.status, 2);
+    EXPECT_EQ(linesOf(text.out), expectedOut);
+    EXPECT_EQ(linesOf(text.err), expectedErr);
+
+    args.push_back("--format=json");
+    const ScanRun json = runScan(args);
+    const std::vector<std::string> lines = linesOf(json.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kFiles));
+    for (int i = 0; i < kFiles; ++i) EXPECT_EQ(nlohmann::json::parse(lines[i])["file"], files[i]);
+}
+
+TEST_F(ScanCommandTest, ProfileStartsFromTheDesktopApplicationsOptions) {
+    const QString profileDir = dir_.filePath("config/Local AppWizard-Generated Applications");
+    ASSERT_TRUE(QDir().mkpath(profileDir));
+    {
+        std::ofstream ini((profileDir + "/Vantry.ini").toStdString());
+        ini << "[Settings]\nBarcodeTypes=2\nLinearShowStartStop=1\n";
+    }
+    const std::vector<std::pair<std::string, std::string>> environment = {
+        {"XDG_CONFIG_HOME", dir_.filePath("config").toStdString()}};
+    const std::string code39 = symbolFile("code39.png", spec(SYM_CODE39, "PROFILE"));
+    const std::string code128 = symbolFile("code128.png", spec(SYM_CODE128, "PROFILE"));
+
+    EXPECT_EQ(runScan({"--profile", code39}, environment).out, code39 + ": Code 39: *PROFILE*\n");
+    EXPECT_EQ(runScan({code39}, environment).out, code39 + ": Code 39: PROFILE\n");
+    // The saved mask holds Code 39 alone ...
+    EXPECT_EQ(runScan({"--profile", code128}, environment).status, 1);
+    // ... and options on the command line apply on top of the profile.
+    const ScanRun chosen = runScan({"--profile", "-s", "code128", "--hide-check-digit", code128}, environment);
+    EXPECT_EQ(chosen.status, 0);
+    EXPECT_EQ(chosen.out, code128 + ": Code 128: PROFILE\n");
+}
+
+TEST_F(ScanCommandTest, HelpListsTheOptionsAndVersionNamesTheCommand) {
+    const ScanRun help = runScan({"--help"});
+    EXPECT_NE(help.out.find("Usage: vantry-scan [OPTIONS] FILE..."), std::string::npos);
+    EXPECT_NE(help.out.find("--symbologies LIST"), std::string::npos);
+    const ScanRun version = runScan({"--version"});
+    EXPECT_EQ(version.out.rfind("vantry-scan ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vantry::test
