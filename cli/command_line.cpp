@@ -131,6 +131,12 @@ std::string setJobs(ScanRequest& request, std::string_view value) {
     return {};
 }
 
+std::string setAnnotate(ScanRequest& request, std::string_view value) {
+    if (value.empty()) return "needs a file name";
+    request.annotatePath = std::string(value);
+    return {};
+}
+
 std::string setVerifyCheckDigit(ScanRequest& r, std::string_view) { r.overrides.verifyCheckDigit = true; return {}; }
 std::string setHideCheckDigit(ScanRequest& r, std::string_view) { r.overrides.hideCheckDigit = true; return {}; }
 std::string setShowStartStop(ScanRequest& r, std::string_view) { r.overrides.showStartStop = true; return {}; }
@@ -142,7 +148,7 @@ std::string setVersion(ScanRequest& r, std::string_view) { r.showVersion = true;
 
 // The options in the order the usage text lists them. A new option is one
 // row here and one apply function above.
-constexpr std::array<OptionSpec, 13> kOptions = {{
+constexpr std::array<OptionSpec, 14> kOptions = {{
     {"symbologies", 's', "LIST",
      "symbologies to look for, comma-separated: code128, code39, i2of5, ean13, ean8, codabar, code11, upca, "
      "upce, or all (default all)",
@@ -159,6 +165,9 @@ constexpr std::array<OptionSpec, 13> kOptions = {{
     {"profile", '\0', "",
      "start from the options saved by the desktop application; the other options apply on top", setProfile},
     {"format", '\0', "FORMAT", "text (default) or json: one object per file and line", setFormat},
+    {"annotate", '\0', "OUT.png",
+     "also write the image with the overlay the desktop application draws (one FILE only)",
+     setAnnotate},
     {"jobs", 'j', "N", "files decoded at once (default: one per core)", setJobs},
     {"help", 'h', "", "show this text and exit", setHelp},
     {"version", '\0', "", "show the version and exit", setVersion},
@@ -202,6 +211,9 @@ public:
         const ScanRequest& request = outcome.request;
         if (outcome.error.empty() && request.files.empty() && !request.showHelp && !request.showVersion) {
             outcome.error = "no image files given";
+        }
+        if (outcome.error.empty() && !request.annotatePath.empty() && request.files.size() > 1) {
+            outcome.error = "--annotate: takes one image file, not " + std::to_string(request.files.size());
         }
         return outcome;
     }

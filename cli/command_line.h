@@ -33,6 +33,7 @@ struct ScanRequest {
     OutputFormat format = OutputFormat::Text;
     unsigned jobs = 0;  // 0: one per core
     std::vector<std::string> files;
+    std::string annotatePath;  // empty: no annotated image is written
     bool showHelp = false;
     bool showVersion = false;
 };

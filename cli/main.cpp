@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "cli/annotate.h"
 #include "cli/command_line.h"
 #include "cli/decode_options.h"
 #include "cli/file_report.h"
@@ -54,6 +55,7 @@ int scan(const ScanRequest& request) {
     const std::vector<std::string>& files = request.files;
     ProgressBar bar(stderr, files.size(), wantsProgressBar(files.size(), isatty(STDERR_FILENO) != 0));
     RunTally tally;
+    bool annotated = true;
     runInOrder<FileReport>(
         files.size(), request.jobs != 0 ? request.jobs : defaultJobs(),
         [&](std::size_t i) { return scanFile(files[i], options, request.region); },
@@ -61,10 +63,15 @@ int scan(const ScanRequest& request) {
             bar.hide();
             tally.add(report);
             write(report, request.format);
+            if (!request.annotatePath.empty() && report.ok) {
+                const std::string problem = writeAnnotatedImage(report, request.annotatePath);
+                if (!problem.empty()) std::fprintf(stderr, "vantry-scan: %s\n", problem.c_str());
+                annotated = problem.empty();
+            }
         },
         [&](std::size_t finished) { bar.show(finished); });
     bar.hide();
-    return tally.exitStatus();
+    return annotated ? tally.exitStatus() : kExitTrouble;
 }
 
 }  // namespace
@@ -86,5 +93,7 @@ int main(int argc, char** argv) {
         std::puts("vantry-scan " VANTRY_VERSION);
         return kExitFound;
     }
+    if (parsed.request.annotatePath.empty()) return scan(parsed.request);
+    const OffscreenGui gui(argv[0]);
     return scan(parsed.request);
 }

@@ -1,0 +1,68 @@
+#include "cli/annotate.h"
+
+#include <cstdint>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "app/core/overlay.h"
+#include "app/win/platform/bitmap.h"
+#include "app/win/platform/result_render.h"
+#include "app/win/platform/surface.h"
+
+namespace vantry::cli {
+namespace {
+
+char kPlatformOption[] = "-platform";
+char kOffscreenPlatform[] = "offscreen";
+
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+void fillResults(const FileReport& report, ResultList& results) {
+    for (const FoundBarcode& barcode : report.barcodes) {
+        BarcodeResult result;
+        result.symbology = barcode.symbology;
+        for (const char byte : barcode.text) result.text.push(static_cast<std::uint8_t>(byte));
+        result.corners = barcode.corners;
+        results.append(result);
+    }
+}
+
+// The application times decodes in whole milliseconds; the label shows the
+// same figure it would.
+double labelSeconds(double seconds) {
+    return secondsFromMilliseconds(static_cast<std::int64_t>(seconds * kMillisecondsPerSecond));
+}
+
+}  // namespace
+
+OffscreenGui::OffscreenGui(const char* programName)
+    : argc_(3), argv_{const_cast<char*>(programName), kPlatformOption, kOffscreenPlatform, nullptr} {
+    application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+}
+
+OffscreenGui::~OffscreenGui() = default;
+
+std::string writeAnnotatedImage(const FileReport& report, const std::string& out) {
+    std::unique_ptr<Bitmap> bitmap;
+    std::string message;
+    if (LoadImageFile(QFile::decodeName(report.file.c_str()), bitmap, &message) != BITMAP_OK) {
+        return report.file + ": cannot annotate: " + message;
+    }
+    ResultList results;
+    fillResults(report, results);
+
+    // The view is exactly the image's size, so the picture is drawn at scale 1.
+    QImage canvas(bitmap->image().size(), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        Surface surface(canvas);
+        const ResultPicture picture{bitmap.get(), &results, labelSeconds(report.seconds), report.barcodes.empty()};
+        Render(surface, picture);
+    }
+    if (!canvas.save(QFile::decodeName(out.c_str()))) return "cannot write the annotated image to " + out;
+    return {};
+}
+
+}  // namespace vantry::cli

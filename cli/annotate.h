@@ -1,0 +1,35 @@
+// --annotate: the scanned image written out with the overlay the desktop
+// application draws over it, at scale 1 and through the same drawing code, so
+// that a user without a display sees what the application would show.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli/file_report.h"
+
+class QGuiApplication;
+
+namespace vantry::cli {
+
+// Text drawing needs a GUI application object for its fonts. This one runs
+// on the offscreen platform, so annotating needs no display.
+class OffscreenGui {
+public:
+    explicit OffscreenGui(const char* programName);
+    ~OffscreenGui();
+    OffscreenGui(const OffscreenGui&) = delete;
+    OffscreenGui& operator=(const OffscreenGui&) = delete;
+
+private:
+    int argc_;
+    char* argv_[4];
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+// Writes the image of report's file to out with report's barcodes outlined,
+// tinted and labelled, or with the not-found notice when there are none.
+// Returns what went wrong, or an empty string.
+std::string writeAnnotatedImage(const FileReport& report, const std::string& out);
+
+}  // namespace vantry::cli
