@@ -1,0 +1,35 @@
+#include "bench/symbology.h"
+
+#include <array>
+#include <utility>
+
+namespace vantry::bench {
+namespace {
+
+// Folder name prefixes of the corpus, up to the dash before the number.
+constexpr std::array<std::pair<std::string_view, Sym>, 8> kFolderPrefixes{{
+    {"code128", Sym::Code128},
+    {"code39", Sym::Code39},
+    {"itf", Sym::I2of5},
+    {"ean13", Sym::Ean13},
+    {"ean8", Sym::Ean8},
+    {"codabar", Sym::Codabar},
+    {"upca", Sym::Upca},
+    {"upce", Sym::Upce},
+}};
+
+}  // namespace
+
+Sym folderSymbology(std::string_view folder) {
+    const std::string_view prefix = folder.substr(0, folder.find('-'));
+    for (const auto& [name, sym] : kFolderPrefixes) {
+        if (prefix == name) return sym;
+    }
+    return Sym::Other;
+}
+
+bool isEanUpc(Sym sym) {
+    return sym == Sym::Ean13 || sym == Sym::Ean8 || sym == Sym::Upca || sym == Sym::Upce;
+}
+
+}  // namespace vantry::bench
