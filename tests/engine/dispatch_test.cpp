@@ -104,7 +104,9 @@ TEST(DecodeRun, TwoRunReadersAcceptingTheSameRunCancelOut) {
     for (const Case& c : cases) {
         Harness h(c.mask);
         EXPECT_EQ(h.dispatcher.decodeRun(run, bars, h.result), c.read) << std::hex << c.mask;
-        if (c.read) EXPECT_EQ(h.result.symbology, c.symbology);
+        if (c.read) {
+            EXPECT_EQ(h.result.symbology, c.symbology);
+        }
     }
 }
 
