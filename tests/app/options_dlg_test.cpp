@@ -45,6 +45,8 @@ TEST(OptionsDialog, FirstRunOptionsShowAllTypesACountOfOneAndOnlyTheCheckDigit) 
     EXPECT_EQ(dialog.tabs()->tabText(0), "Barcode Types");
     EXPECT_EQ(dialog.tabs()->tabText(1), "Linear");
     EXPECT_EQ(dialog.tabs()->currentIndex(), 0);
+    dialog.show();
+    EXPECT_EQ(dialog.focusWidget(), dialog.okButton());
 
     const char* const types[] = {"Interleaved 2 of 5", "Codabar", "Code 11", "Code 39", "Code 128",
                                  "EAN-8",              "EAN-13",  "UPC-E",   "UPC-A"};
