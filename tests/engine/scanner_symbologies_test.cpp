@@ -38,6 +38,8 @@ const Symbol kSymbols[] = {
     {"UPC-E", SYM_UPCE, "0123453", "01234531"},
 };
 
+void PrintTo(const Symbol& symbol, std::ostream* out) { *out << symbol.name; }
+
 class NineSymbologies : public ::testing::TestWithParam<Symbol> {};
 
 TEST_P(NineSymbologies, ReadAtAnyAngleInBothDirections) {
