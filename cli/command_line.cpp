@@ -154,9 +154,13 @@ constexpr std::array<OptionSpec, 14> kOptions = {{
      "upce, or all (default all)",
      setSymbologies},
     {"count", 'n', "N", "barcodes to find per file (default 1)", setCount},
-    {"verify-check-digit", '\0', "", "accept only symbols whose optional check character is right",
+    {"verify-check-digit", '\0', "", "take the last character of Code 39 and Interleaved 2 of 5 as a check character and accept "
+     "only symbols where it is right (no effect on the other symbologies)",
      setVerifyCheckDigit},
-    {"hide-check-digit", '\0', "", "leave check characters out of the text", setHideCheckDigit},
+    {"hide-check-digit", '\0', "",
+     "leave check characters out of the text (for Code 39 and Interleaved 2 of 5 only together with "
+     "--verify-check-digit, since otherwise their last character is data)",
+     setHideCheckDigit},
     {"show-start-stop", '\0', "", "wrap the text in the symbol's start and stop characters", setShowStartStop},
     {"code39-extended", '\0', "", "read Code 39 as Full ASCII", setCode39Extended},
     {"upce-to-upca", '\0', "", "report UPC-E symbols as their UPC-A expansion", setUpceToUpca},
@@ -260,6 +264,29 @@ private:
     std::size_t at_ = 0;
 };
 
+// Breaks text at spaces into lines that end before `width`, every line after
+// the first indented to `indent`.
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+    std::string out;
+    std::size_t column = indent;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        if (column > indent && column + 1 + word.size() > width) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        start = end + 1;
+    }
+    return out;
+}
+
 std::string optionColumn(const OptionSpec& spec) {
     std::string column = spec.shortName != '\0' ? std::string("-") + spec.shortName + ", " : "    ";
     column += "--" + std::string(spec.longName);
@@ -273,6 +300,7 @@ ParseOutcome parseCommandLine(const std::vector<std::string_view>& args) { retur
 
 std::string usageText() {
     constexpr std::size_t kHelpColumn = 30;
+    constexpr std::size_t kLineWidth = 100;
     std::string text =
         "Usage: vantry-scan [OPTIONS] FILE...\n"
         "Reads 1-D barcodes (Code 128, Code 39, Interleaved 2 of 5, EAN-13, EAN-8, Codabar, Code 11,\n"
@@ -280,8 +308,9 @@ std::string usageText() {
         "\nOptions:\n";
     for (const OptionSpec& spec : kOptions) {
         std::string line = "  " + optionColumn(spec);
-        line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ') : "\n" + std::string(kHelpColumn, ' ');
-        text += line + std::string(spec.help) + "\n";
+        line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ')
+                                          : "\n" + std::string(kHelpColumn, ' ');
+        text += line + wrapped(spec.help, kHelpColumn, kLineWidth) + "\n";
     }
     text +=
         "\nText output: one line per barcode on standard output, FILE: SYMBOLOGY: TEXT, with a backslash\n"
