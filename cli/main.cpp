@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
         std::puts("vantry-scan " VANTRY_VERSION);
         return kExitFound;
     }
-    if (parsed.request.annotatePath.empty()) return scan(parsed.request);
+    // Annotating draws text, and so do some image readers (SVG): both need a
+    // GUI application object, which the offscreen platform gives without a
+    // display.
     const OffscreenGui gui(argv[0]);
     return scan(parsed.request);
 }

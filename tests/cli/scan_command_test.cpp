@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include "tests/cli/scan_runner.h"
@@ -289,6 +290,19 @@ TEST_F(ScanCommandTest, FilesThatCannotBeReadAreReportedAndTheOthersStillScanned
         EXPECT_NE(object["error"].get<std::string>().find(bad[i].message), std::string::npos);
     }
     EXPECT_EQ(nlohmann::json::parse(lines[4])["results"][0]["text"], "STILL-READ");
+}
+
+// The SVG reader lays out text, which needs a GUI application object even
+// though nothing is shown.
+TEST_F(ScanCommandTest, AnImageWithTextIsReadWithoutADisplay) {
+    if (!QImageReader::supportedImageFormats().contains("svg")) GTEST_SKIP() << "no SVG reader here";
+    const std::string file = bytesFile("label.svg",
+                                       R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="120">)"
+                                       R"(<rect width="240" height="120" fill="white"/>)"
+                                       R"(<text x="20" y="60" font-size="20">Best before</text></svg>)");
+    const ScanRun run = runScan({"-j", "2", file, file}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, file + ": no barcode found\n" + file + ": no barcode found\n");
 }
 
 TEST_F(ScanCommandTest, ParallelJobsKeepTheInputOrder) {
