@@ -72,8 +72,11 @@ public:
     }
 
 protected:
+    // Leaves the list empty, not dangling, when the allocation fails.
     void reallocateEmpty(std::uint32_t n) {
         delete[] items_;
+        items_ = nullptr;
+        capacity_ = count_ = 0;
         items_ = new T[n];
         capacity_ = n;
         count_ = 0;
@@ -129,7 +132,7 @@ public:
 
     const char* cStr() {
         if (cStringCapacity_ <= length()) {
-            delete[] cString_;
+            dropCache();
             cString_ = new char[length() + 1];
             cStringCapacity_ = length() + 1;
         }

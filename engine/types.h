@@ -32,8 +32,9 @@ public:
     ~GreyImage() { delete[] pixels; }
 
     // Releases the pixels and allocates width x height bytes (uninitialised).
+    // When the allocation fails the image is left cleared, never dangling.
     void allocate(std::uint32_t w, std::uint32_t h) {
-        delete[] pixels;
+        clear();
         pixels = new std::uint8_t[static_cast<std::size_t>(w) * h];
         width = w;
         height = h;
@@ -145,6 +146,8 @@ public:
 
     void resetCapacity(std::uint32_t n) {
         delete[] items_;
+        items_ = nullptr;
+        capacity_ = count_ = 0;
         items_ = new BarcodeResult[n];
         capacity_ = n;
         count_ = 0;

@@ -98,3 +98,26 @@ TEST(Reader, TinyOrBlankImagesDecodeToNothing) {
 
 }  // namespace
 }  // namespace vantry
+
+namespace vantry {
+namespace {
+
+TEST(Reader, AnImpossibleWorkingCopyIsReportedAndTheReaderStaysUsable) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer aborts on a failed allocation instead of throwing";
+#endif
+    GreyImage absurd;  // claims 2^64 pixels; the copy cannot be allocated
+    absurd.width = 0xFFFFFFFFu;
+    absurd.height = 0xFFFFFFFFu;
+    Reader reader;
+    ResultList results;
+    EXPECT_EQ(reader.decode(absurd, results), READER_NO_MEMORY);
+    EXPECT_EQ(reader.workingImage().pixels, nullptr);
+
+    GreyImage blank;
+    test::makeBlank(blank, 100, 100);
+    EXPECT_EQ(reader.decode(blank, results), READER_OK);
+}
+
+}  // namespace
+}  // namespace vantry
