@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/symbologies/code11_table.h"
+#include "engine/symbologies/symbol_order.h"
 
 namespace vantry {
 
@@ -13,58 +14,19 @@ constexpr std::uint32_t kMinCharacters = 3;  // start, one data character, stop
 constexpr std::uint32_t kMinBars = kBarsPerCharacter * kMinCharacters;
 // Five elements and the inter-character space; the last character has none.
 constexpr std::uint32_t kElementsPerCharacter = kCode11CharacterElements + 1;
+// An element is wide at 10/43 of its character's width or more.
+constexpr WideFraction kWide{10, 43};
 
-// An element is wide at 10/43 of its character's width or more. The
-// comparison is cross-multiplied in 64 bits: ties are decided exactly, and
-// five widths near 2^32 cannot wrap the sum.
-constexpr std::uint64_t kWideNumerator = 10;
-constexpr std::uint64_t kWideDenominator = 43;
-
-bool isWide(std::uint32_t width, std::uint64_t characterWidth) {
-    return kWideDenominator * width >= kWideNumerator * characterWidth;
-}
-
-// The run's widths in symbol order: list order when read forward, from the
-// last element down when the symbol was scanned from its end.
-class SymbolOrder {
-public:
-    SymbolOrder(const ElementList& run, bool forward) : run_(run), forward_(forward) {}
-
-    std::uint32_t width(std::uint32_t k) const {
-        return run_[forward_ ? k : run_.count() - 1 - k].width;
-    }
-
-private:
-    const ElementList& run_;
-    bool forward_;
-};
-
-// Narrow/wide flags of character `index` in the given order, first element
-// in the highest bit. The inter-character space is never measured.
+// Flags of character `index` in the given order; the inter-character space is never measured.
 std::uint8_t classifyCharacter(const SymbolOrder& order, std::uint32_t index) {
-    const std::uint32_t first = kElementsPerCharacter * index;
-    std::uint64_t characterWidth = 0;
-    for (std::uint32_t k = 0; k < kCode11CharacterElements; ++k) characterWidth += order.width(first + k);
-    std::uint8_t pattern = 0;
-    for (std::uint32_t k = 0; k < kCode11CharacterElements; ++k) {
-        const auto wide = static_cast<std::uint8_t>(isWide(order.width(first + k), characterWidth));
-        pattern = static_cast<std::uint8_t>(pattern << 1 | wide);
-    }
-    return pattern;
-}
-
-constexpr std::uint8_t reversePattern(std::uint8_t pattern) {
-    std::uint8_t reversed = 0;
-    for (std::size_t k = 0; k < kCode11CharacterElements; ++k)
-        reversed = static_cast<std::uint8_t>(reversed << 1 | ((pattern >> k) & 1u));
-    return reversed;
+    return classifyCharacter(order, kElementsPerCharacter * index, kCode11CharacterElements, kWide);
 }
 
 // Whether the pattern is the start/stop character read forward (true) or
 // backward (false); nothing when it is neither.
 std::optional<bool> startStopDirection(std::uint8_t pattern) {
     if (pattern == kCode11StartStopPattern) return true;
-    if (pattern == reversePattern(kCode11StartStopPattern)) return false;
+    if (pattern == reversePattern(kCode11StartStopPattern, kCode11CharacterElements)) return false;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/symbologies/interleaved2of5.h"
 
 #include "engine/symbologies/interleaved2of5_table.h"
+#include "engine/symbologies/symbol_order.h"
 
 namespace vantry {
 
@@ -16,34 +17,12 @@ constexpr std::uint32_t kDigitsPerPair = 2;
 
 // An element is wide at 2/19 of its pair's width or more. A pair is six
 // narrow and four wide elements, so for any wide/narrow ratio above 12/11
-// the threshold falls between the two widths. The comparison is
-// cross-multiplied in 64 bits: ties are decided exactly, and ten widths near
-// 2^32 cannot wrap the sum.
-constexpr std::uint64_t kWideNumerator = 2;
-constexpr std::uint64_t kWideDenominator = 19;
+// the threshold falls between the two widths.
+constexpr WideFraction kWide{2, 19};
 
-bool atLeastThreshold(std::uint32_t width, std::uint64_t pairWidth) {
-    return kWideDenominator * width >= kWideNumerator * pairWidth;
-}
+bool atLeastThreshold(std::uint32_t width, std::uint64_t pairWidth) { return kWide.atLeast(width, pairWidth); }
 
-bool atMostThreshold(std::uint32_t width, std::uint64_t pairWidth) {
-    return kWideDenominator * width <= kWideNumerator * pairWidth;
-}
-
-// The run's widths in symbol order: list order when read forward, from the
-// last element down when the symbol was scanned from its end.
-class SymbolOrder {
-public:
-    SymbolOrder(const ElementList& run, bool forward) : run_(run), forward_(forward) {}
-
-    std::uint32_t width(std::uint32_t k) const {
-        return run_[forward_ ? k : run_.count() - 1 - k].width;
-    }
-
-private:
-    const ElementList& run_;
-    bool forward_;
-};
+bool atMostThreshold(std::uint32_t width, std::uint64_t pairWidth) { return kWide.atMost(width, pairWidth); }
 
 std::uint32_t firstElementOfPair(std::uint32_t pair) {
     return kStartElements + kElementsPerPair * pair;
