@@ -32,7 +32,7 @@ struct Arguments {
     std::string commit = "unknown";
     unsigned repeats = kDefaultRepeats;
     bool memory = true;
-    bool list = false;  // each upright image's reads on the error stream
+    bool list = false;  // each image's reads on the error stream
     std::vector<std::string> folders;  // empty: all
 };
 
@@ -109,7 +109,7 @@ public:
             const std::vector<Read> all = readers_[r]->read(image, everySymbology(settings));
             const auto wrong = static_cast<unsigned>(all.size()) - countExpected(all, expected);
             (rotated ? counts.misreadsRotated : counts.misreads) += wrong;
-            if (list_ && !rotated) listReads(r, reads[r], all, expected);
+            if (list_) listReads(r, reads[r], all, expected);
         }
         ++(rotated ? tally.rotatedImages : tally.images);
     }
@@ -119,7 +119,7 @@ private:
                    const std::string& expected) const {
         std::cerr << "\n    " << readers_[r]->name() << (countExpected(reads, expected) != 0 ? " ok  " : " --  ");
         for (const Read& read : all) {
-            std::cerr << (isExpected(read, expected) ? "" : "WRONG ") << '[' << read.text << "] ";
+            std::cerr << (isExpected(read, expected) ? "" : "WRONG ") << symName(read.sym) << " [" << read.text << "] ";
         }
     }
 
@@ -154,6 +154,7 @@ std::vector<FolderTally> measure(const Arguments& args, const std::vector<Corpus
             imageRun.run(folder, file.expected, image, false, tally, timing);
             for (double degrees : kAngles) {
                 rotatedCopy(image, degrees, turned);
+                if (args.list) std::cerr << "\n   turned " << degrees;
                 imageRun.run(folder, file.expected, turned, true, tally, timing);
             }
             std::cerr << '.' << std::flush;

@@ -28,6 +28,22 @@ Sym folderSymbology(std::string_view folder) {
     return Sym::Other;
 }
 
+std::string_view symName(Sym sym) {
+    switch (sym) {
+    case Sym::Code128: return "Code 128";
+    case Sym::Code39: return "Code 39";
+    case Sym::I2of5: return "ITF";
+    case Sym::Ean13: return "EAN-13";
+    case Sym::Ean8: return "EAN-8";
+    case Sym::Codabar: return "Codabar";
+    case Sym::Code11: return "Code 11";
+    case Sym::Upca: return "UPC-A";
+    case Sym::Upce: return "UPC-E";
+    case Sym::Other: break;
+    }
+    return "other";
+}
+
 bool isEanUpc(Sym sym) {
     return sym == Sym::Ean13 || sym == Sym::Ean8 || sym == Sym::Upca || sym == Sym::Upce;
 }

@@ -14,4 +14,7 @@ Sym folderSymbology(std::string_view folder);
 
 bool isEanUpc(Sym sym);
 
+// A short name for listings: "UPC-E", "Code 39", "other".
+std::string_view symName(Sym sym);
+
 }  // namespace vantry::bench
