@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <initializer_list>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -92,26 +93,36 @@ public:
         return reads;
     }
 
+    // Scans one copy and adds what each reader did to every tally given:
+    // the folder's, and for a turned copy that of its angle.
     void run(const CorpusFolder& folder, const std::string& expectedText, const GreyImage& image, bool rotated,
-             FolderTally& tally, Timing& timing) {
+             std::initializer_list<FolderTally*> tallies, Timing& timing) {
         const ReadSettings settings = folder.falsePositives ? everySymbology(folderSettings(folder)) : folderSettings(folder);
         const std::string expected = comparableText(folder.sym, expectedText);
         std::array<double, kReaderCount> seconds{};
         const auto reads = timedReads(image, settings, seconds);
         for (std::size_t r = 0; r < kReaderCount; ++r) {
             (rotated ? timing.rotated : timing.upright)[r].push_back(seconds[r]);
-            ReaderCounts& counts = tally.counts[r];
-            if (folder.falsePositives) {
-                (rotated ? counts.misreadsRotated : counts.misreads) += static_cast<unsigned>(reads[r].size());
-                continue;
+            bool found = false;
+            auto wrong = static_cast<unsigned>(reads[r].size());
+            if (!folder.falsePositives) {
+                found = countExpected(reads[r], expected) != 0;
+                const std::vector<Read> all = readers_[r]->read(image, everySymbology(settings));
+                wrong = static_cast<unsigned>(all.size()) - countExpected(all, expected);
+                if (list_) listReads(r, reads[r], all, expected);
             }
-            if (countExpected(reads[r], expected) != 0) ++(rotated ? counts.readRotated : counts.read);
-            const std::vector<Read> all = readers_[r]->read(image, everySymbology(settings));
-            const auto wrong = static_cast<unsigned>(all.size()) - countExpected(all, expected);
-            (rotated ? counts.misreadsRotated : counts.misreads) += wrong;
-            if (list_) listReads(r, reads[r], all, expected);
+            for (FolderTally* tally : tallies) {
+                ReaderCounts& counts = tally->counts[r];
+                if (found) ++(rotated ? counts.readRotated : counts.read);
+                (rotated ? counts.misreadsRotated : counts.misreads) += wrong;
+            }
         }
-        ++(rotated ? tally.rotatedImages : tally.images);
+        // An angle's tally counts only images with a barcode; its misreads
+        // include those on the images without.
+        for (FolderTally* tally : tallies) {
+            if (folder.falsePositives && !tally->falsePositives) continue;
+            ++(rotated ? tally->rotatedImages : tally->images);
+        }
     }
 
 private:
@@ -133,8 +144,12 @@ bool wanted(const Arguments& args, const CorpusFolder& folder) {
 }
 
 std::vector<FolderTally> measure(const Arguments& args, const std::vector<CorpusFolder>& folders, Readers& readers,
-                                 Timing& timing) {
+                                 std::vector<FolderTally>& angleTallies, Timing& timing) {
     ImageRun imageRun(readers, args.repeats, args.list);
+    angleTallies.assign(kAngles.size(), FolderTally{});
+    for (std::size_t a = 0; a < kAngles.size(); ++a) {
+        angleTallies[a].name = "turned " + std::to_string(static_cast<int>(kAngles[a])) + " degrees";
+    }
     std::vector<FolderTally> tallies;
     GreyImage image;
     GreyImage turned;
@@ -151,11 +166,11 @@ std::vector<FolderTally> measure(const Arguments& args, const std::vector<Corpus
                 continue;
             }
             if (args.list) std::cerr << "\n  " << file.stem << " expects [" << file.expected << ']';
-            imageRun.run(folder, file.expected, image, false, tally, timing);
-            for (double degrees : kAngles) {
-                rotatedCopy(image, degrees, turned);
-                if (args.list) std::cerr << "\n   turned " << degrees;
-                imageRun.run(folder, file.expected, turned, true, tally, timing);
+            imageRun.run(folder, file.expected, image, false, {&tally}, timing);
+            for (std::size_t a = 0; a < kAngles.size(); ++a) {
+                rotatedCopy(image, kAngles[a], turned);
+                if (args.list) std::cerr << "\n   turned " << kAngles[a];
+                imageRun.run(folder, file.expected, turned, true, {&tally, &angleTallies[a]}, timing);
             }
             std::cerr << '.' << std::flush;
         }
@@ -263,7 +278,8 @@ int main(int argc, char** argv) {
     const Memory childMemory = args.memory ? measureMemory(folders) : Memory{};
     Timing timing;
     Readers readers = makeReaders();
-    const std::vector<FolderTally> tallies = measure(args, folders, readers, timing);
+    std::vector<FolderTally> angleTallies;
+    const std::vector<FolderTally> tallies = measure(args, folders, readers, angleTallies, timing);
     Memory memory = childMemory;
     memory.wholeRun = peakKiB(RUSAGE_SELF);
 
@@ -277,6 +293,6 @@ int main(int argc, char** argv) {
         info.names[r] = std::string(readers[r]->name());
         info.abandoned[r] = readers[r]->abandoned();
     }
-    printTable(std::cout, info, tallies, timing, memory);
+    printTable(std::cout, info, tallies, angleTallies, timing, memory);
     return 0;
 }

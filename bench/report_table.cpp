@@ -60,6 +60,16 @@ Row folderRow(const FolderTally& folder) {
     return row;
 }
 
+// The turned copies of one angle: read and misread columns of the turned copies only.
+Row angleRow(const FolderTally& angle) {
+    Row row{angle.name, std::to_string(angle.rotatedImages)};
+    row.resize(row.size() + kReaderCount, kNone);
+    for (const ReaderCounts& c : angle.counts) row.push_back(countOf(c.readRotated, angle.rotatedImages));
+    row.resize(row.size() + kReaderCount, kNone);
+    for (const ReaderCounts& c : angle.counts) row.push_back(std::to_string(c.misreadsRotated));
+    return row;
+}
+
 FolderTally sum(const std::vector<FolderTally>& folders, bool falsePositives, const std::string& name) {
     FolderTally all;
     all.name = name;
@@ -152,8 +162,8 @@ void printRows(std::ostream& out, const std::vector<Row>& rows) {
 
 }  // namespace
 
-void printTable(std::ostream& out, const RunInfo& info, const std::vector<FolderTally>& folders, const Timing& timing,
-                const Memory& memory) {
+void printTable(std::ostream& out, const RunInfo& info, const std::vector<FolderTally>& folders,
+                const std::vector<FolderTally>& angles, const Timing& timing, const Memory& memory) {
     out << "Corpus " << info.root << ", " << info.date << ", commit " << info.commit << ".\n";
     out << "Rotated copies: every image turned by";
     for (double a : info.angles) out << ' ' << fixed(a, 0);
@@ -165,6 +175,7 @@ void printTable(std::ostream& out, const RunInfo& info, const std::vector<Folder
     for (const FolderTally& f : folders) rows.push_back(folderRow(f));
     rows.push_back(folderRow(sum(folders, false, "all barcode folders")));
     rows.push_back(folderRow(sum(folders, true, "all falsepositives")));
+    for (const FolderTally& angle : angles) rows.push_back(angleRow(angle));
     for (Row& row : timingRows(timing)) rows.push_back(std::move(row));
     rows.push_back(memoryRow(memory));
     printRows(out, rows);

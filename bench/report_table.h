@@ -53,7 +53,8 @@ struct RunInfo {
     std::array<unsigned, kReaderCount> abandoned{};  // reads given up on an internal failure of the reader
 };
 
-void printTable(std::ostream& out, const RunInfo& info, const std::vector<FolderTally>& folders, const Timing& timing,
-                const Memory& memory);
+// angles: one tally per angle of the turned copies, over all folders.
+void printTable(std::ostream& out, const RunInfo& info, const std::vector<FolderTally>& folders,
+                const std::vector<FolderTally>& angles, const Timing& timing, const Memory& memory);
 
 }  // namespace vantry::bench

@@ -24,6 +24,7 @@ if [ ! -d "$corpus" ]; then
   echo "bench/run.sh: no corpus at $corpus (set VANTRY_CORPUS)" >&2
   exit 1
 fi
+corpus="$(cd "$corpus" && pwd)"
 commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)"
 # The engine is built from the working tree: say so when it differs from the commit.
 if [ -n "$(git -C "$root" status --porcelain -- engine 2>/dev/null)" ]; then
