@@ -26,12 +26,6 @@ struct Shape {
     std::uint32_t height;
 };
 
-constexpr Shape kShapes[] = {
-    {kSmallestScanned, kSmallestScanned},
-    {kSmallestScanned, kStripLength},
-    {kStripLength, kSmallestScanned},
-};
-
 const char* nameOf(Pattern pattern) {
     switch (pattern) {
     case Pattern::White: return "white";
@@ -67,24 +61,30 @@ Picture paint(const Shape& shape, Pattern pattern) {
     return {};
 }
 
-// Every pattern on every shape, and a region of the strips (the crop keeps
-// all but a 1-pixel border).
-TEST(ExtremeImages, PicturesWithoutBarcodesYieldNothing) {
+// Every pattern on the shape, and a region of it (the crop keeps all but a
+// 1-pixel border).
+void expectNothingFound(const Shape& shape) {
     constexpr Pattern kPatterns[] = {Pattern::White, Pattern::Black, Pattern::Noise, Pattern::Checkerboard1,
                                      Pattern::Checkerboard4};
-    for (const Shape& shape : kShapes) {
-        for (Pattern pattern : kPatterns) {
-            const Picture picture = paint(shape, pattern);
-            const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " +
-                                      nameOf(pattern);
-            EXPECT_TRUE(test::scan(picture, test::optionsFor(SYM_ALL, 1)).empty()) << where;
-            if (pattern != Pattern::Checkerboard4) continue;
-            const Region inner{1, 1, static_cast<std::int32_t>(shape.width) - 3,
-                               static_cast<std::int32_t>(shape.height) - 3};
-            EXPECT_TRUE(test::scan(picture, test::optionsFor(SYM_ALL, 3), &inner).empty()) << where << " region";
-        }
+    for (Pattern pattern : kPatterns) {
+        const Picture picture = paint(shape, pattern);
+        const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " +
+                                  nameOf(pattern);
+        EXPECT_TRUE(test::scan(picture, test::optionsFor(SYM_ALL, 1)).empty()) << where;
+        if (pattern != Pattern::Checkerboard4) continue;
+        const Region inner{1, 1, static_cast<std::int32_t>(shape.width) - 3,
+                           static_cast<std::int32_t>(shape.height) - 3};
+        EXPECT_TRUE(test::scan(picture, test::optionsFor(SYM_ALL, 3), &inner).empty()) << where << " region";
     }
 }
+
+TEST(ExtremeImages, SmallestScannedImageWithoutBarcodeYieldsNothing) {
+    expectNothingFound({kSmallestScanned, kSmallestScanned});
+}
+
+TEST(ExtremeImages, TallStripWithoutBarcodeYieldsNothing) { expectNothingFound({kSmallestScanned, kStripLength}); }
+
+TEST(ExtremeImages, WideStripWithoutBarcodeYieldsNothing) { expectNothingFound({kStripLength, kSmallestScanned}); }
 
 // Images below the scanner's minimum, down to nothing at all, decode to
 // nothing without touching pixels that are not there.
