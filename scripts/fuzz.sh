@@ -13,6 +13,9 @@ build=build-fuzz
 scripts/install-deps.sh --fuzz
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# libFuzzer checks every input for leaks itself; the check at exit adds
+# nothing and its thread-stopping tracer can die under Qt's threads.
+export ASAN_OPTIONS="$ASAN_OPTIONS:leak_check_at_exit=0"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
