@@ -231,6 +231,15 @@ const FailureCase failureCases[] = {
      "100000 x 100000 pixels"},
     {"GIF claiming 65535 x 65535", "bomb.gif", [] { return gifClaiming(65535, 65535); }, BITMAP_OVER_LIMIT,
      "limit of 512 MiB"},
+    // 145 bytes of MNG that decode to 75 x 2435584 pixels: the size is known
+    // only after decoding, so the limit applies to the decoded picture.
+    {"MNG named .png growing past the limit", "grows.png",
+     [] {
+         return QByteArray::fromBase64(
+             "ik1ORw0KGgoAAAANSUhEUgAAAEsAJSoACAAAAADejfnJAAAACXBIWXMAAA9hAAAPYQGoP6dpAAAAQ0lEQVRIie3WMQ4AIAhD0db7"
+             "31mXGgc3gov5JBBgeGHEU20x+iismmVJlp3c9WxTdXeZ3txxenp6hYJ6hVUO869+YS3CdwJ1fLijWQAAAABJRU5ErkJggg==");
+     },
+     BITMAP_OVER_LIMIT, "75 x 2435584 pixels"},
     {"enhanced metafile", "drawing.emf", emfHeader, BITMAP_METAFILE, "EMF and WMF"},
     {"placeable Windows metafile", "drawing.bin", [] { return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0'); },
      BITMAP_METAFILE, "cannot be read on this platform"},

@@ -95,6 +95,11 @@ int decode(QImageReader& reader, std::unique_ptr<Bitmap>& bitmap, std::string* m
         return fail(BITMAP_DAMAGED,
                     "damaged or truncated image data (" + reader.errorString().toStdString() + ")", message);
     }
+    // Some formats (MNG, for one) tell their size only by decoding: hold the
+    // decoded picture to the same limit before it is kept and converted.
+    if (decodedMiB(image.size()) > kImageAllocationLimitMiB) {
+        return fail(BITMAP_OVER_LIMIT, overLimitText(image.size()), message);
+    }
     bitmap = std::make_unique<Bitmap>(std::move(image));
     return BITMAP_OK;
 }
