@@ -17,7 +17,7 @@ struct Encoding {
     std::string text;
 };
 
-// Encodes the spec; throws std::runtime_error with zint's message on failure.
+// Encodes the symbol a RenderSpec describes; throws std::runtime_error with zint's message on failure.
 Encoding encode(const RenderSpec& spec);
 
 // zint's raster of the symbol with its text, moduleWidth pixels per module,
