@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/width_lists.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,7 +13,7 @@
 namespace vantry {
 namespace {
 
-using Widths = std::vector<std::uint32_t>;
+using namespace test;
 
 // Standard Codabar patterns of the seven elements, bar first.
 std::string_view patternOf(char c) {
@@ -40,10 +42,6 @@ std::string_view patternOf(char c) {
     return "";
 }
 
-void appendPattern(Widths& widths, std::string_view pattern, std::uint32_t narrow, std::uint32_t wide) {
-    for (char flag : pattern) widths.push_back(flag == 'w' ? wide : narrow);
-}
-
 // Characters separated by narrow inter-character spaces, all at one module width.
 Widths symbol(std::string_view text, std::uint32_t narrow = 1, std::uint32_t wide = 3) {
     Widths widths;
@@ -54,40 +52,7 @@ Widths symbol(std::string_view text, std::uint32_t narrow = 1, std::uint32_t wid
     return widths;
 }
 
-Widths reversed(Widths widths) {
-    std::reverse(widths.begin(), widths.end());
-    return widths;
-}
-
 std::string backwards(std::string_view pattern) { return std::string(pattern.rbegin(), pattern.rend()); }
-
-void fill(ElementList& run, const Widths& widths) {
-    run.clear();
-    run.reserve(static_cast<std::uint32_t>(widths.size()));
-    for (std::uint32_t w : widths) run.push(Element{w, 0, 0});
-}
-
-std::uint32_t barsOf(const Widths& widths) { return static_cast<std::uint32_t>((widths.size() + 1) / 2); }
-
-struct Decoded {
-    int status;
-    std::string data;
-    std::string text;
-    int forward;
-};
-
-Decoded decodeWidths(CodabarDecoder& decoder, const Widths& widths, std::uint32_t barCount) {
-    ElementList run;
-    fill(run, widths);
-    const int status = decoder.decode(run, barCount);
-    if (status != DECODE_OK) return {status, "", "", -1};
-    return {status, std::string(reinterpret_cast<const char*>(decoder.data.bytes()), decoder.data.length()),
-            decoder.text.cStr(), decoder.forward};
-}
-
-Decoded decodeWidths(CodabarDecoder& decoder, const Widths& widths) {
-    return decodeWidths(decoder, widths, barsOf(widths));
-}
 
 // Each character at its own module width: 1/3, then 4/10, then 2/5.
 Widths driftingSymbol() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/width_lists.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,7 +13,7 @@
 namespace vantry {
 namespace {
 
-using Widths = std::vector<std::uint32_t>;
+using namespace test;
 
 // Standard digit patterns, n narrow and w wide.
 constexpr std::string_view kDigitPatterns[10] = {
@@ -43,42 +45,6 @@ Widths symbol(std::string_view digits, std::uint32_t narrow = 1, std::uint32_t w
     for (std::size_t i = 0; i + 1 < digits.size(); i += 2) appendPair(widths, digits[i], digits[i + 1], narrow, wide);
     appendStop(widths, narrow, wide);
     return widths;
-}
-
-Widths reversed(Widths widths) {
-    std::reverse(widths.begin(), widths.end());
-    return widths;
-}
-
-void fill(ElementList& run, const Widths& widths) {
-    run.clear();
-    run.reserve(static_cast<std::uint32_t>(widths.size()));
-    for (std::uint32_t w : widths) run.push(Element{w, 0, 0});
-}
-
-std::uint32_t barsOf(const Widths& widths) { return static_cast<std::uint32_t>((widths.size() + 1) / 2); }
-
-std::string dataOf(const SymbologyDecoder& decoder) {
-    return std::string(reinterpret_cast<const char*>(decoder.data.bytes()), decoder.data.length());
-}
-
-struct Decoded {
-    int status;
-    std::string data;
-    std::string text;
-    int forward;
-};
-
-Decoded decodeWidths(Interleaved2of5Decoder& decoder, const Widths& widths, std::uint32_t barCount) {
-    ElementList run;
-    fill(run, widths);
-    const int status = decoder.decode(run, barCount);
-    if (status != DECODE_OK) return {status, "", "", -1};
-    return {status, dataOf(decoder), decoder.text.cStr(), decoder.forward};
-}
-
-Decoded decodeWidths(Interleaved2of5Decoder& decoder, const Widths& widths) {
-    return decodeWidths(decoder, widths, barsOf(widths));
 }
 
 Widths driftingSymbol() {

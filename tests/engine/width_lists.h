@@ -1,0 +1,59 @@
+// Building runs from width lists and decoding them, for decoder tests.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/symbologies/decoder.h"
+
+namespace vantry::test {
+
+using Widths = std::vector<std::uint32_t>;
+
+// Appends one width per flag of a pattern written with 'n' (narrow) and 'w' (wide).
+inline void appendPattern(Widths& widths, std::string_view pattern, std::uint32_t narrow, std::uint32_t wide) {
+    for (char flag : pattern) widths.push_back(flag == 'w' ? wide : narrow);
+}
+
+inline Widths reversed(Widths widths) {
+    std::reverse(widths.begin(), widths.end());
+    return widths;
+}
+
+inline void fill(ElementList& run, const Widths& widths) {
+    run.clear();
+    run.reserve(static_cast<std::uint32_t>(widths.size()));
+    for (std::uint32_t w : widths) run.push(Element{w, 0, 0});
+}
+
+// Bars of a run that begins and ends with a bar.
+inline std::uint32_t barsOf(const Widths& widths) { return static_cast<std::uint32_t>((widths.size() + 1) / 2); }
+
+inline std::string dataOf(const SymbologyDecoder& decoder) {
+    return std::string(reinterpret_cast<const char*>(decoder.data.bytes()), decoder.data.length());
+}
+
+// What a decode call left behind; data, text and forward only on success.
+struct Decoded {
+    int status;
+    std::string data;
+    std::string text;
+    int forward;
+};
+
+inline Decoded decodeWidths(SymbologyDecoder& decoder, const Widths& widths, std::uint32_t barCount) {
+    ElementList run;
+    fill(run, widths);
+    const int status = decoder.decode(run, barCount);
+    if (status != DECODE_OK) return {status, "", "", -1};
+    return {status, dataOf(decoder), decoder.text.cStr(), decoder.forward};
+}
+
+inline Decoded decodeWidths(SymbologyDecoder& decoder, const Widths& widths) {
+    return decodeWidths(decoder, widths, barsOf(widths));
+}
+
+}  // namespace vantry::test
