@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/engine/read_everywhere.h"
 #include "tests/support/scan.h"
 
 namespace vantry {
@@ -37,23 +38,8 @@ struct Case {
     const char* text;
 };
 
-// Reads the symbol at every angle, upright and mirrored, and checks that both
-// reading directions occur.
 void expectReadEverywhere(const Case& c, const DecodeOptions& options, const std::vector<double>& angles) {
-    const test::Picture upright = renderSymbol(c.symbology, c.data);
-    bool sawForward = false, sawBackward = false;
-    for (bool mirrored : {false, true}) {
-        const test::Picture symbol = mirrored ? test::mirror(upright) : upright;
-        for (double degrees : angles) {
-            const auto reads = scan(placedAndRotated(symbol, degrees), options);
-            ASSERT_EQ(reads.size(), 1u) << c.name << (mirrored ? " mirrored" : "") << " at " << degrees;
-            EXPECT_EQ(reads[0].symbology, c.symbology) << c.name << " at " << degrees;
-            EXPECT_EQ(reads[0].text, c.text) << c.name << (mirrored ? " mirrored" : "") << " at " << degrees;
-            (reads[0].forward ? sawForward : sawBackward) = true;
-        }
-    }
-    EXPECT_TRUE(sawForward) << c.name;
-    EXPECT_TRUE(sawBackward) << c.name;
+    test::expectReadEverywhere(c.name, renderSymbol(c.symbology, c.data), options, angles, c.symbology, c.text);
 }
 
 TEST(ScanCode128, EveryStartSetAndSwitchesAtManyAngles) {

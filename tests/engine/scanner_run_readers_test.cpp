@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/engine/read_everywhere.h"
 #include "tests/support/scan.h"
 
 namespace vantry {
@@ -32,24 +33,12 @@ void expectReadEverywhere(const Case& c, std::uint32_t mask) {
     spec.data = c.data;
     spec.addCheckCharacter = c.addCheck;
     spec.moduleWidth = 3;
-    const test::Picture upright = render(spec);
     DecodeOptions options = optionsFor(mask);
     options.verifyCheckDigit = c.verify;
     options.showCheckDigit = c.show;
     options.showStartStop = c.startStop;
-    bool sawForward = false, sawBackward = false;
-    for (bool mirrored : {false, true}) {
-        const test::Picture symbol = mirrored ? test::mirror(upright) : upright;
-        for (double degrees : kAngles) {
-            const auto reads = scan(placedAndRotated(symbol, degrees), options);
-            ASSERT_EQ(reads.size(), 1u) << c.name << (mirrored ? " mirrored" : "") << " at " << degrees;
-            EXPECT_EQ(reads[0].symbology, c.symbology) << c.name << " at " << degrees;
-            EXPECT_EQ(reads[0].text, c.text) << c.name << (mirrored ? " mirrored" : "") << " at " << degrees;
-            (reads[0].forward ? sawForward : sawBackward) = true;
-        }
-    }
-    EXPECT_TRUE(sawForward) << c.name;
-    EXPECT_TRUE(sawBackward) << c.name;
+    test::expectReadEverywhere(c.name, render(spec), options, {std::begin(kAngles), std::end(kAngles)}, c.symbology,
+                               c.text);
 }
 
 TEST(ScanRunReaders, ExamplesAtRightAnglesAndBetweenInBothDirections) {
