@@ -146,6 +146,7 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
         return false;
     }
     hit.v = v;
+    hit.misfit = lineReader_.misfit();
     hit.tFirst = low + starts_[static_cast<std::size_t>(first)] * mode.step;
     hit.tLast = low + starts_[static_cast<std::size_t>(last) + 1] * mode.step;
     barCount = static_cast<std::uint32_t>((last - first) / 2 + 1);
@@ -240,14 +241,12 @@ void RegionReader::outline(const ScanRegion& region, const Reading& reading, Bar
 bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result) {
     image_ = &image;
     votes_.clear();
+
     const Reading* winner = nullptr;
     bool readAny = false;
     for (const SamplingMode& mode : kModes) {
-        // Light bars on a dark ground are tried only where dark bars gave
-        // nothing. Each mode votes alone: two modes reading the same line
-        // are not independent witnesses.
+        // Light bars on a dark ground are tried only where dark bars gave nothing.
         if (mode.inverted && readAny) continue;
-        votes_.clear();
         const bool won = readLines(region, mode, kMaxLinesPerRegion);
         readAny = readAny || !votes_.empty();
         if (won) {
