@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/symbology_names.h"
-#include "cli/text_escape.h"
+#include "app/core/text_escape.h"
 
 namespace vantry::cli {
 namespace {
