@@ -20,6 +20,7 @@ Json barcodeJson(const FoundBarcode& barcode) {
     for (const Point& corner : barcode.corners) corners.push_back({corner.x, corner.y});
     Json object;
     object["symbology"] = std::string(SymbologyDisplayName(barcode.symbology));
+    object["aim"] = barcode.aim;
     object["text"] = bytesAsCodePoints(barcode.text);
     object["data"] = bytesAsCodePoints(barcode.data);
     object["corners"] = std::move(corners);
