@@ -414,6 +414,7 @@ TEST_F(ScanCommandTest, HelpListsTheOptionsAndVersionNamesTheCommand) {
     const ScanRun help = runScan({"--help"});
     EXPECT_NE(help.out.find("Usage: vantry-scan [OPTIONS] FILE..."), std::string::npos);
     EXPECT_NE(help.out.find("--symbologies LIST"), std::string::npos);
+    EXPECT_NE(help.out.find("AIM symbology identifiers"), std::string::npos);
     const ScanRun version = runScan({"--version"});
     EXPECT_EQ(version.out.rfind("vantry-scan ", 0), 0u);
 }
