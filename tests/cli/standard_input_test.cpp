@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <string>
@@ -65,6 +67,20 @@ TEST(StandardInput, AClosedDescriptorIsAReadError) {
     close(ends[1]);
     const InputBytes input = readAllInput(ends[0], 10);
     EXPECT_NE(input.error.find("cannot read standard input"), std::string::npos) << input.error;
+}
+
+// Reading a terminal would wait for the user to type an image.
+TEST(StandardInput, ATerminalIsRefusedRatherThanWaitedOn) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const int terminal = open(ptsname(master), O_RDONLY | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    const InputBytes input = readAllInput(terminal, 10);
+    EXPECT_NE(input.error.find("standard input is a terminal"), std::string::npos) << input.error;
+    close(terminal);
+    close(master);
 }
 
 }  // namespace
