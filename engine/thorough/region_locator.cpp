@@ -31,7 +31,7 @@ constexpr std::size_t kMaxRegions = 10;
 // Pieces of one symbol: directions within this many degrees, and a gap
 // between them of at most this fraction of the longer piece's half length.
 constexpr double kMaxMergeAngle = 6.0;
-constexpr double kMaxMergeGap = 0.5;
+constexpr double kMaxMergeGap = 1.0;
 constexpr double kPi = 3.14159265358979323846;
 
 // The direction of the tensor's strong axis, as a doubled angle so that
