@@ -13,6 +13,7 @@ constexpr std::uint32_t kWeakCheckVotes = 3;
 // half a module for each). A symbol distorted enough to decode as another
 // number fits badly on every line; a real one has some clean lines.
 constexpr double kMaxBestMisfit = 0.21;
+constexpr std::size_t kUnanimousVotes = 6;
 // Offsets closer than this (pixels) name the same line.
 constexpr double kSameLine = 0.25;
 
@@ -70,7 +71,11 @@ const Reading* VoteTable::winner(const DecodeOptions& options, std::uint32_t ext
     if (best->hits.size() < needed + against) return nullptr;
     const auto cleaner = [](const LineHit& a, const LineHit& b) { return a.misfit < b.misfit; };
     const double bestFit = std::min_element(best->hits.begin(), best->hits.end(), cleaner)->misfit;
-    return bestFit <= kMaxBestMisfit ? best : nullptr;
+    if (bestFit <= kMaxBestMisfit) return best;
+    // Small modules blurred further (a turned or resampled picture) fit
+    // whole modules worse on every line; many lines agreeing, with none
+    // reading anything else, still make such a reading sure.
+    return against == 0 && best->hits.size() >= kUnanimousVotes ? best : nullptr;
 }
 
 }  // namespace vantry
