@@ -142,13 +142,14 @@ std::string setHideCheckDigit(ScanRequest& r, std::string_view) { r.overrides.hi
 std::string setShowStartStop(ScanRequest& r, std::string_view) { r.overrides.showStartStop = true; return {}; }
 std::string setCode39Extended(ScanRequest& r, std::string_view) { r.overrides.code39Extended = true; return {}; }
 std::string setUpceToUpca(ScanRequest& r, std::string_view) { r.overrides.upceToUpca = true; return {}; }
+std::string setGs1Text(ScanRequest& r, std::string_view) { r.gs1Text = true; return {}; }
 std::string setProfile(ScanRequest& r, std::string_view) { r.useProfile = true; return {}; }
 std::string setHelp(ScanRequest& r, std::string_view) { r.showHelp = true; return {}; }
 std::string setVersion(ScanRequest& r, std::string_view) { r.showVersion = true; return {}; }
 
 // The options in the order the usage text lists them. A new option is one
 // row here and one apply function above.
-constexpr std::array<OptionSpec, 14> kOptions = {{
+constexpr std::array<OptionSpec, 15> kOptions = {{
     {"symbologies", 's', "LIST",
      "symbologies to look for, comma-separated: code128, code39, i2of5, ean13, ean8, codabar, code11, upca, "
      "upce, or all (default all)",
@@ -164,6 +165,11 @@ constexpr std::array<OptionSpec, 14> kOptions = {{
     {"show-start-stop", '\0', "", "wrap the text in the symbol's start and stop characters", setShowStartStop},
     {"code39-extended", '\0', "", "read Code 39 as Full ASCII", setCode39Extended},
     {"upce-to-upca", '\0', "", "report UPC-E symbols as their UPC-A expansion", setUpceToUpca},
+    {"gs1-text", '\0', "",
+     "write GS1-128 data as element strings, each application identifier in parentheses: "
+     "(01)09501101530003(10)AB12; data that do not split into known fields keep their text, with a "
+     "warning on standard error",
+     setGs1Text},
     {"region", '\0', "X,Y,W,H",
      "decode only the area from column X, row Y, W columns and H rows further (bounds included)", setRegion},
     {"profile", '\0', "",
@@ -319,10 +325,11 @@ std::string usageText() {
         "FILE: error: REASON.\n"
         "JSON output: one object per file and line, in the order of the files:\n"
         "  {\"file\", \"ok\": true, \"seconds\", \"results\": [{\"symbology\", \"text\", \"data\", \"corners\", "
-        "\"forward\"}]}\n"
+        "\"forward\", \"gs1\"}]}\n"
         "  {\"file\", \"ok\": false, \"error\"}\n"
-        "where seconds is the decoding time without loading, and each byte of text and data is the\n"
-        "character of the same code point (U+0000 to U+00FF).\n"
+        "where seconds is the decoding time without loading, each byte of text and data is the\n"
+        "character of the same code point (U+0000 to U+00FF), and gs1 is true for a GS1-128 symbol\n"
+        "(a Code 128 symbol beginning with FNC1), whose data hold ASCII GS (0x1D) between fields.\n"
         "\nExit status: 0 when every file was read and a barcode was found, 1 when every file was read\n"
         "and none held a barcode, 2 on a usage error or when a file could not be read.\n";
     return text;

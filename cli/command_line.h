@@ -34,6 +34,7 @@ struct ScanRequest {
     unsigned jobs = 0;  // 0: one per core
     std::vector<std::string> files;
     std::string annotatePath;  // empty: no annotated image is written
+    bool gs1Text = false;      // GS1-128 texts as element strings with parenthesised identifiers
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -22,6 +22,7 @@ FoundBarcode found(const BarcodeResult& result) {
     barcode.data = bytesOf(result.data);
     barcode.corners = result.corners;
     barcode.forward = result.forward != 0;
+    barcode.gs1 = result.gs1;
     return barcode;
 }
 
