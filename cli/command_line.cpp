@@ -142,6 +142,9 @@ std::string setHideCheckDigit(ScanRequest& r, std::string_view) { r.overrides.hi
 std::string setShowStartStop(ScanRequest& r, std::string_view) { r.overrides.showStartStop = true; return {}; }
 std::string setCode39Extended(ScanRequest& r, std::string_view) { r.overrides.code39Extended = true; return {}; }
 std::string setUpceToUpca(ScanRequest& r, std::string_view) { r.overrides.upceToUpca = true; return {}; }
+std::string setFast(ScanRequest& r, std::string_view) { r.overrides.tryHarder = false; return {}; }
+std::string setTryHarder(ScanRequest& r, std::string_view) { r.overrides.tryHarder = true; return {}; }
+std::string setAddOns(ScanRequest& r, std::string_view) { r.overrides.readAddOns = true; return {}; }
 std::string setGs1Text(ScanRequest& r, std::string_view) { r.gs1Text = true; return {}; }
 std::string setProfile(ScanRequest& r, std::string_view) { r.useProfile = true; return {}; }
 std::string setHelp(ScanRequest& r, std::string_view) { r.showHelp = true; return {}; }
@@ -149,7 +152,7 @@ std::string setVersion(ScanRequest& r, std::string_view) { r.showVersion = true;
 
 // The options in the order the usage text lists them. A new option is one
 // row here and one apply function above.
-constexpr std::array<OptionSpec, 15> kOptions = {{
+constexpr std::array<OptionSpec, 18> kOptions = {{
     {"symbologies", 's', "LIST",
      "symbologies to look for, comma-separated: code128, code39, i2of5, ean13, ean8, codabar, code11, upca, "
      "upce, or all (default all)",
@@ -165,8 +168,20 @@ constexpr std::array<OptionSpec, 15> kOptions = {{
     {"show-start-stop", '\0', "", "wrap the text in the symbol's start and stop characters", setShowStartStop},
     {"code39-extended", '\0', "", "read Code 39 as Full ASCII", setCode39Extended},
     {"upce-to-upca", '\0', "", "report UPC-E symbols as their UPC-A expansion", setUpceToUpca},
+    {"fast", '\0', "",
+     "the sweep alone, exactly as the desktop application reads with its defaults: quicker, but it misses "
+     "more symbols in photographs",
+     setFast},
+    {"try-harder", '\0', "",
+     "when the sweep finds fewer barcodes than wanted, also run the thorough engine, which locates "
+     "barcode regions and reads them with sub-pixel lines (the default, unless --profile says otherwise)",
+     setTryHarder},
+    {"add-ons", '\0', "",
+     "also read the 2- or 5-digit add-on beside an EAN-13, UPC-A, EAN-8 or UPC-E symbol, appended to its "
+     "text after a space: 9780201379624 52495",
+     setAddOns},
     {"gs1-text", '\0', "",
-     "write GS1-128 data as element strings, each application identifier in parentheses: "
+     "write the text of GS1-128 symbols as element strings, each application identifier in parentheses: "
      "(01)09501101530003(10)AB12; data that do not split into known fields keep their text, with a "
      "warning on standard error",
      setGs1Text},

@@ -77,6 +77,12 @@ struct DecodeOptions {
     std::uint8_t upceToUpca = 0;
     std::uint8_t runsOnly = 0;
     std::uint8_t traceOutline = 1;
+    // Runs the thorough engine after the sweep when the sweep found fewer
+    // barcodes than wanted.
+    std::uint8_t tryHarder = 0;
+    // EAN-13, UPC-A, EAN-8 and UPC-E: also read a 2- or 5-digit add-on right
+    // of the symbol and append it to data and text after a space.
+    std::uint8_t readAddOns = 0;
 };
 
 struct Point {
