@@ -21,6 +21,7 @@ struct SamplingMode {
     std::uint32_t halfThickness; // points averaged on each side of the line, 1 px apart
     bool inverted;               // light bars on a dark ground
     bool smoothed;               // profile smoothed with weights 1, 2, 1
+    bool midLevel;               // edges placed at the half level between neighbouring extremes
 };
 
 class RegionReader {
@@ -35,6 +36,7 @@ private:
     bool readLines(const ScanRegion& region, const SamplingMode& mode, std::uint32_t maxLines);
     bool readLine(const ScanRegion& region, const SamplingMode& mode, double v, LineHit& hit,
                   std::uint32_t& barCount);
+    bool readCorrected(bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last);
     bool sampleAcross(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength,
                       double& low, bool& openStart, bool& openEnd);
     double extendSide(const ScanRegion& region, const Reading& reading, double from, double direction);
@@ -49,6 +51,8 @@ private:
     std::vector<float> smoothed_;
     std::vector<double> starts_;
     ElementList elements_;
+    ElementList corrected_;
+    std::vector<std::uint32_t> widths_;
     BarcodeResult lineResult_;
     // The fitted positions of the first bar start and last bar end across
     // the bars as linear functions of the offset along them.

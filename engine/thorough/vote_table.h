@@ -1,6 +1,8 @@
-// Votes of the lines read across one region. A reading is accepted only when
-// enough independent lines agree on it and no other reading comes close, so
-// a phantom read by one unlucky line never becomes a result.
+// Votes of the lines read across one region, in every sampling mode. A
+// reading is accepted only when enough independent lines agree on it and it
+// leads every other reading of the region by as many votes, so a phantom
+// read by one unlucky line never becomes a result, and a symbol that reads
+// differently on different lines (a distorted one) is not trusted at all.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@ struct LineHit {
     double v = 0.0;
     double tFirst = 0.0;
     double tLast = 0.0;
+    double misfit = 0.0;  // of an EAN/UPC reading's elements from whole modules
 };
 
 struct Reading {
