@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/thorough/thorough_engine.h"
 #include "tests/engine/read_everywhere.h"
 #include "tests/support/scan.h"
 
@@ -65,6 +66,17 @@ TEST_P(Code128Texts, ReadAtSeveralAnglesInBothDirections) {
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].gs1 != GS1_NONE, c.gs1);
     EXPECT_EQ(reads[0].data.substr(0, c.text.size()), c.text);
+
+    // The thorough engine's readings carry the GS1 mark too.
+    options.tryHarder = 1;
+    GreyImage image;
+    placedAndRotated(upright, 0.0).toGrey(image);
+    ResultList results;
+    ThoroughEngine thorough;
+    thorough.decode(image, options, results);
+    ASSERT_EQ(results.count(), 1u);
+    EXPECT_EQ(std::string(results[0].text.cStr()), c.text);
+    EXPECT_EQ(results[0].gs1 != GS1_NONE, c.gs1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AsZintWritesThem, Code128Texts, ::testing::ValuesIn(kTexts));
