@@ -37,6 +37,11 @@ RenderSpec fullAscii(RenderSpec s) {
     return s;
 }
 
+RenderSpec withAddOn(RenderSpec s, std::string addOn) {
+    s.addOn = std::move(addOn);
+    return s;
+}
+
 class ScanCommandTest : public testing::Test {
 protected:
     std::string path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
@@ -90,6 +95,11 @@ const OptionCase optionCases[] = {
      "501234567890"},
     {"UPC-E as it stands", spec(SYM_UPCE, "0123456"), {}, "UPC-E", "01234565"},
     {"UPC-E widened to UPC-A", spec(SYM_UPCE, "0123456"), {"--upce-to-upca"}, "UPC-E", "012345000065"},
+    {"an add-on left unread", withAddOn(spec(SYM_EAN13, "978020137962"), "52495"), {}, "EAN-13", "9780201379624"},
+    {"an add-on read", withAddOn(spec(SYM_EAN13, "978020137962"), "52495"), {"--add-ons"}, "EAN-13",
+     "9780201379624 52495"},
+    {"a UPC-E add-on read", withAddOn(spec(SYM_UPCE, "0123456"), "12"), {"--add-ons", "--upce-to-upca"}, "UPC-E",
+     "012345000065 12"},
     {"Code 128 without its check character", spec(SYM_CODE128, "Vantry 128"), {"--hide-check-digit"}, "Code 128",
      "Vantry 128"},
     {"Interleaved 2 of 5", spec(SYM_I2OF5, "12345678"), {}, "Interleaved 25", "12345678"},
