@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "cli/gs1_ai_table.h"
-#include "cli/text_escape.h"
 
 namespace vantry::cli {
 namespace {

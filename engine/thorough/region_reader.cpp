@@ -22,6 +22,9 @@ static_assert(kModes.size() == 4);
 // are read per region and mode.
 constexpr double kMinLineSpacing = 1.5;
 constexpr std::uint32_t kMaxLinesPerRegion = 48;
+// No reading is accepted before this many lines of a mode have been read,
+// so that lines reading the same bars differently get their say.
+constexpr std::uint32_t kLinesBeforeAccepting = 24;
 // A mode whose first lines read nothing at all is given up.
 constexpr std::uint32_t kLinesBeforeGivingUp = 12;
 // Lines run past the region's ends by this fraction of its length (and at
@@ -173,11 +176,11 @@ bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode,
         if (readLine(region, mode, v, hit, barCount)) {
             readAny = true;
             votes_.add(lineResult_, barCount, hit);
-            if (votes_.winner(*options_) != nullptr) return true;
         }
+        if (readAny && k + 1 >= kLinesBeforeAccepting && votes_.winner(*options_, extraVotes_) != nullptr) return true;
         if (!readAny && k + 1 >= kLinesBeforeGivingUp) return false;
     }
-    return false;
+    return votes_.winner(*options_, extraVotes_) != nullptr;
 }
 
 // Walks probe lines beyond the outermost reading line while they still see
@@ -238,8 +241,10 @@ void RegionReader::outline(const ScanRegion& region, const Reading& reading, Bar
     result.corners = {corner(vHigh, true), corner(vHigh, false), corner(vLow, true), corner(vLow, false)};
 }
 
-bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result) {
+bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result,
+                        std::uint32_t extraVotes) {
     image_ = &image;
+    extraVotes_ = extraVotes;
     votes_.clear();
 
     const Reading* winner = nullptr;
@@ -250,7 +255,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
         const bool won = readLines(region, mode, kMaxLinesPerRegion);
         readAny = readAny || !votes_.empty();
         if (won) {
-            winner = votes_.winner(*options_);
+            winner = votes_.winner(*options_, extraVotes_);
             break;
         }
     }
