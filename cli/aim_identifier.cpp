@@ -16,6 +16,7 @@ enum class Modifier {
 constexpr int kCheckVerified = 1;  // a check character was verified (and is still in the text)
 constexpr int kCheckStripped = 2;  // ... and left out of the text: 1 + 2 = 3
 constexpr int kFullAscii = 4;      // Code 39 pairs were converted to Full ASCII
+constexpr int kGs1 = 1;            // Code 128 with FNC1 in first position
 
 struct AimRow {
     std::uint32_t symbology;
@@ -61,19 +62,21 @@ int modifierValue(const AimRow& row, const DecodeOptions& options) {
 
 }  // namespace
 
-std::string aimIdentifier(std::uint32_t symbology, const DecodeOptions& options) {
+std::string aimIdentifier(std::uint32_t symbology, const DecodeOptions& options, std::uint8_t gs1) {
     for (const AimRow& row : kAimTable) {
-        if (row.symbology == symbology) return {']', row.code, static_cast<char>('0' + modifierValue(row, options))};
+        if (row.symbology != symbology) continue;
+        const int modifier = symbology == SYM_CODE128 && gs1 != GS1_NONE ? kGs1 : modifierValue(row, options);
+        return {']', row.code, static_cast<char>('0' + modifier)};
     }
     return {};
 }
 
 std::string aimIdentifierHelp() {
-    return "AIM symbology identifiers (\"aim\" in JSON): ]C0 Code 128; ]E0 EAN-13, UPC-A and UPC-E; ]E4 EAN-8;\n"
-           "]F0 Codabar; ]H0 Code 11; ]A0 Code 39 and ]I0 Interleaved 2 of 5, whose modifier becomes 1 with\n"
-           "--verify-check-digit and 3 when --hide-check-digit is added, and for Code 39 grows by 4 with\n"
-           "--code39-extended (]A4, ]A5, ]A7). The identifier names the symbology only: the text stays as\n"
-           "the options formed it.\n";
+    return "AIM symbology identifiers (\"aim\" in JSON): ]C0 Code 128, ]C1 when it is GS1-128; ]E0 EAN-13,\n"
+           "UPC-A and UPC-E; ]E4 EAN-8; ]F0 Codabar; ]H0 Code 11; ]A0 Code 39 and ]I0 Interleaved 2 of 5, whose\n"
+           "modifier becomes 1 with --verify-check-digit and 3 when --hide-check-digit is added, and for Code 39\n"
+           "grows by 4 with --code39-extended (]A4, ]A5, ]A7). The identifier names the symbology only: the text\n"
+           "stays as the options formed it.\n";
 }
 
 }  // namespace vantry::cli

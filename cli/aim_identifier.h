@@ -11,9 +11,10 @@ namespace vantry::cli {
 
 // The identifier of a symbol of the given symbology read with options: the
 // modifier reflects the check character verification and Full ASCII options
-// in force where the symbology defines a modifier for them. Empty for a value
-// that is not one symbology bit.
-std::string aimIdentifier(std::uint32_t symbology, const DecodeOptions& options);
+// in force where the symbology defines a modifier for them, and a GS1-128
+// symbol (gs1 not GS1_NONE) is ]C1. Empty for a value that is not one
+// symbology bit.
+std::string aimIdentifier(std::uint32_t symbology, const DecodeOptions& options, std::uint8_t gs1 = GS1_NONE);
 
 // The mapping in words, for the usage text.
 std::string aimIdentifierHelp();

@@ -147,13 +147,15 @@ std::string setCode39Extended(ScanRequest& r, std::string_view) { r.overrides.co
 std::string setUpceToUpca(ScanRequest& r, std::string_view) { r.overrides.upceToUpca = true; return {}; }
 std::string setFast(ScanRequest& r, std::string_view) { r.overrides.tryHarder = false; return {}; }
 std::string setTryHarder(ScanRequest& r, std::string_view) { r.overrides.tryHarder = true; return {}; }
+std::string setAddOns(ScanRequest& r, std::string_view) { r.overrides.readAddOns = true; return {}; }
+std::string setGs1Text(ScanRequest& r, std::string_view) { r.gs1Text = true; return {}; }
 std::string setProfile(ScanRequest& r, std::string_view) { r.useProfile = true; return {}; }
 std::string setHelp(ScanRequest& r, std::string_view) { r.showHelp = true; return {}; }
 std::string setVersion(ScanRequest& r, std::string_view) { r.showVersion = true; return {}; }
 
 // The options in the order the usage text lists them. A new option is one
 // row here and one apply function above.
-constexpr std::array<OptionSpec, 16> kOptions = {{
+constexpr std::array<OptionSpec, 18> kOptions = {{
     {"symbologies", 's', "LIST",
      "symbologies to look for, comma-separated: code128, code39, i2of5, ean13, ean8, codabar, code11, upca, "
      "upce, or all (default all)",
@@ -177,6 +179,15 @@ constexpr std::array<OptionSpec, 16> kOptions = {{
      "when the sweep finds fewer barcodes than wanted, also run the thorough engine, which locates "
      "barcode regions and reads them with sub-pixel lines (the default, unless --profile says otherwise)",
      setTryHarder},
+    {"add-ons", '\0', "",
+     "also read the 2- or 5-digit add-on beside an EAN-13, UPC-A, EAN-8 or UPC-E symbol, appended to its "
+     "text after a space: 9780201379624 52495",
+     setAddOns},
+    {"gs1-text", '\0', "",
+     "write the text of GS1-128 symbols as element strings, each application identifier in parentheses: "
+     "(01)09501101530003(10)AB12; data that do not split into known fields keep their text, with a "
+     "warning on standard error",
+     setGs1Text},
     {"region", '\0', "X,Y,W,H",
      "decode only the area from column X, row Y, W columns and H rows further (bounds included)", setRegion},
     {"profile", '\0', "",
@@ -341,10 +352,11 @@ std::string usageText() {
         "FILE: error: REASON.\n"
         "JSON output: one object per file and line, in the order of the files:\n"
         "  {\"file\", \"ok\": true, \"seconds\", \"results\": [{\"symbology\", \"aim\", \"text\", \"data\", "
-        "\"corners\", \"forward\"}]}\n"
+        "\"corners\", \"forward\", \"gs1\"}]}\n"
         "  {\"file\", \"ok\": false, \"error\"}\n"
-        "where seconds is the decoding time without loading, and each byte of text and data is the\n"
-        "character of the same code point (U+0000 to U+00FF).\n" +
+        "where seconds is the decoding time without loading, each byte of text and data is the\n"
+        "character of the same code point (U+0000 to U+00FF), and gs1 is true for a GS1-128 symbol\n"
+        "(a Code 128 symbol beginning with FNC1), whose data hold ASCII GS (0x1D) between fields.\n" +
         aimIdentifierHelp() +
         "\nExit status: 0 when every file was read and a barcode was found, 1 when every file was read\n"
         "and none held a barcode, 2 on a usage error, when a file could not be read or a folder held\n"

@@ -27,6 +27,7 @@ struct OptionOverrides {
     // Unset: the starting point decides (on for the command, the stored
     // value with --profile). The last of --fast and --try-harder wins.
     std::optional<bool> tryHarder;
+    bool readAddOns = false;
 };
 
 struct ScanRequest {
@@ -37,6 +38,7 @@ struct ScanRequest {
     unsigned jobs = 0;  // 0: one per core
     std::vector<std::string> files;
     std::string annotatePath;  // empty: no annotated image is written
+    bool gs1Text = false;      // GS1-128 texts as element strings with parenthesised identifiers
     bool showHelp = false;
     bool showVersion = false;
 };

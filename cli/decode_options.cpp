@@ -39,6 +39,7 @@ void applyOverrides(const OptionOverrides& overrides, DecodeOptions& options) {
     if (overrides.code39Extended) options.code39Extended = 1;
     if (overrides.upceToUpca) options.upceToUpca = 1;
     if (overrides.tryHarder) options.tryHarder = *overrides.tryHarder ? 1 : 0;
+    if (overrides.readAddOns) options.readAddOns = 1;
 }
 
 }  // namespace vantry::cli

@@ -17,6 +17,7 @@ struct FoundBarcode {
     std::string data;  // the decoded bytes, check character included where there is one
     std::array<Point, 4> corners{};
     bool forward = true;
+    std::uint8_t gs1 = GS1_NONE;  // GS1-128, and whether data end in the check character
 };
 
 struct FileReport {
@@ -25,6 +26,7 @@ struct FileReport {
     std::string error;     // why the file could not be read, when not ok
     double seconds = 0.0;  // decoding time, loading excluded
     std::vector<FoundBarcode> barcodes;
+    std::vector<std::string> warnings;  // for standard error, whatever the output format
 };
 
 constexpr int kExitFound = 0;

@@ -17,6 +17,7 @@
 #include "cli/command_line.h"
 #include "cli/decode_options.h"
 #include "cli/file_report.h"
+#include "cli/gs1_text.h"
 #include "cli/job_pool.h"
 #include "cli/progress_bar.h"
 #include "cli/report_format.h"
@@ -42,6 +43,7 @@ unsigned defaultJobs() {
 }
 
 void write(const FileReport& report, OutputFormat format) {
+    std::fputs(formatWarnings(report).c_str(), stderr);
     if (format == OutputFormat::Json) {
         std::fputs((formatJson(report) + "\n").c_str(), stdout);
     } else {
@@ -91,7 +93,11 @@ int scan(const ScanRequest& request) {
     bool annotated = true;
     runInOrder<FileReport>(
         inputs.size(), request.jobs != 0 ? request.jobs : defaultJobs(),
-        [&](std::size_t i) { return scanInput(inputs[i], standardInput, options, request.region); },
+        [&](std::size_t i) {
+            FileReport report = scanInput(inputs[i], standardInput, options, request.region);
+            if (request.gs1Text) applyGs1Text(report);
+            return report;
+        },
         [&](const FileReport& report) {
             bar.hide();
             tally.add(report);

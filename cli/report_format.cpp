@@ -25,6 +25,7 @@ Json barcodeJson(const FoundBarcode& barcode) {
     object["data"] = bytesAsCodePoints(barcode.data);
     object["corners"] = std::move(corners);
     object["forward"] = barcode.forward;
+    object["gs1"] = barcode.gs1 != GS1_NONE;
     return object;
 }
 
@@ -42,6 +43,13 @@ TextLines formatText(const FileReport& report) {
         lines.out += file + ": " + std::string(SymbologyDisplayName(barcode.symbology)) + ": " +
                      escapeText(barcode.text) + "\n";
     }
+    return lines;
+}
+
+std::string formatWarnings(const FileReport& report) {
+    std::string lines;
+    const std::string file = escapeFileName(report.file);
+    for (const std::string& warning : report.warnings) lines += file + ": warning: " + warning + "\n";
     return lines;
 }
 

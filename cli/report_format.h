@@ -15,6 +15,9 @@ struct TextLines {
 // FILE: SYMBOLOGY: TEXT per barcode, each line ending in a newline.
 TextLines formatText(const FileReport& report);
 
+// FILE: warning: WHAT per warning, each line ending in a newline.
+std::string formatWarnings(const FileReport& report);
+
 // One JSON object without a trailing newline, in ASCII: every character
 // beyond it, and every control character, is written as \uXXXX.
 std::string formatJson(const FileReport& report);

@@ -24,6 +24,7 @@ FoundBarcode found(const BarcodeResult& result) {
     barcode.data = bytesOf(result.data);
     barcode.corners = result.corners;
     barcode.forward = result.forward != 0;
+    barcode.gs1 = result.gs1;
     return barcode;
 }
 
@@ -56,7 +57,8 @@ FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOpti
     if (status != READER_OK) return failure(std::move(report), "not enough memory to decode the image");
     for (std::uint32_t i = 0; i < results.count(); ++i) {
         report.barcodes.push_back(found(results[i]));
-        report.barcodes.back().aim = aimIdentifier(report.barcodes.back().symbology, options);
+        FoundBarcode& barcode = report.barcodes.back();
+        barcode.aim = aimIdentifier(barcode.symbology, options, barcode.gs1);
     }
     report.ok = true;
     return report;

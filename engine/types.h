@@ -80,6 +80,9 @@ struct DecodeOptions {
     // Runs the thorough engine after the sweep when the sweep found fewer
     // barcodes than wanted.
     std::uint8_t tryHarder = 0;
+    // EAN-13, UPC-A, EAN-8 and UPC-E: also read a 2- or 5-digit add-on right
+    // of the symbol and append it to data and text after a space.
+    std::uint8_t readAddOns = 0;
 };
 
 struct Point {
@@ -105,6 +108,15 @@ struct Element {
 class SampleList : public PodList<Sample> {};
 class ElementList : public PodList<Element> {};
 
+// The GS1 mark of a result. A Code 128 symbol that begins with FNC1 is
+// GS1-128: its data are GS1 element strings, with ASCII GS (0x1D) ending each
+// variable-length field that is not the last. Code 128 data end in the
+// symbol's check character only when it stands for a printable one, so the
+// mark also tells whether the last byte of data is message or check.
+constexpr std::uint8_t GS1_NONE = 0;
+constexpr std::uint8_t GS1_CHECK_IN_DATA = 1;  // data: the message, then the check character
+constexpr std::uint8_t GS1_MESSAGE_ONLY = 2;   // data: the message alone
+
 // One found barcode. Corners c0, c1 lie on one side of the symbol, c2, c3 on
 // the other; c0 and c2 at its first bar. The outline runs c0, c1, c3, c2.
 struct BarcodeResult {
@@ -118,6 +130,7 @@ struct BarcodeResult {
         corners = other.corners;
         barCount = other.barCount;
         forward = other.forward;
+        gs1 = other.gs1;
         return *this;
     }
 
@@ -127,6 +140,7 @@ struct BarcodeResult {
     std::array<Point, 4> corners{};
     std::uint32_t barCount = 0;
     std::uint8_t forward = 0;
+    std::uint8_t gs1 = GS1_NONE;
 };
 
 // Results of a decode. Records beyond count stay constructed and keep their

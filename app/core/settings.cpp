@@ -21,6 +21,7 @@ std::uint8_t* flagField(DecodeOptions& options, std::size_t row) {
         case 6: return &options.showSymbologyId;
         case 7: return &options.verifyCheckDigit;
         case 8: return &options.tryHarder;
+        case 9: return &options.readAddOns;
         default: return nullptr;
     }
 }

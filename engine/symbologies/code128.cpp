@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/symbologies/code128_message.h"
 #include "engine/symbologies/code128_table.h"
 
 namespace vantry {
@@ -35,19 +36,8 @@ constexpr std::uint32_t kMinValueCount = 2;
 constexpr std::uint32_t kCheckModulus = 103;
 constexpr std::uint32_t kInitialValueRoom = 30;
 
-constexpr std::uint8_t kCodeA = 0;
-constexpr std::uint8_t kCodeB = 1;
-constexpr std::uint8_t kCodeC = 2;
-constexpr std::uint8_t kFirstControlValue = 64;   // code set A: control characters from here
-constexpr std::uint8_t kFirstFunctionValue = 96;  // FNC3, FNC2, SHIFT, then the switches
-constexpr std::uint8_t kCodeCDigitPairs = 100;
-constexpr std::uint8_t kSwitchToC = 99;
-constexpr std::uint8_t kSwitchToB = 100;  // FNC4 in code set B
-constexpr std::uint8_t kSwitchToA = 101;  // FNC4 in code set A
 constexpr std::uint8_t kPrintableOffset = 32;
-constexpr std::uint8_t kControlOffset = 64;
 constexpr std::uint8_t kLastPrintableCheck = 95;
-constexpr std::uint8_t kDigitsBase = 10;
 
 constexpr std::uint8_t kDirectionForward = 1;
 constexpr std::uint8_t kDirectionReversed = 0;
@@ -157,34 +147,6 @@ bool checkCharacterValid(std::uint8_t startValue, const ByteBuffer& values) {
         sum = (sum + weight * values[i]) % kCheckModulus;
     }
     return sum == values[dataCount];
-}
-
-// Appends what one value means in code set A or B; switch values change the
-// set. SHIFT and the function characters yield nothing.
-void appendCodeAB(std::uint8_t value, std::uint8_t& codeSet, ByteBuffer& out) {
-    if (value < kFirstControlValue) {
-        out.push(static_cast<std::uint8_t>(value + kPrintableOffset));
-    } else if (value < kFirstFunctionValue) {
-        const int character = codeSet == kCodeA ? value - kControlOffset : value + kPrintableOffset;
-        out.push(static_cast<std::uint8_t>(character));
-    } else if (value == kSwitchToC) {
-        codeSet = kCodeC;
-    } else if (value == kSwitchToB && codeSet == kCodeA) {
-        codeSet = kCodeB;
-    } else if (value == kSwitchToA && codeSet == kCodeB) {
-        codeSet = kCodeA;
-    }
-}
-
-void appendCodeC(std::uint8_t value, std::uint8_t& codeSet, ByteBuffer& out) {
-    if (value < kCodeCDigitPairs) {
-        out.push(static_cast<std::uint8_t>('0' + value / kDigitsBase));
-        out.push(static_cast<std::uint8_t>('0' + value % kDigitsBase));
-    } else if (value == kSwitchToB) {
-        codeSet = kCodeB;
-    } else if (value == kSwitchToA) {
-        codeSet = kCodeA;
-    }
 }
 
 }  // namespace
@@ -320,23 +282,22 @@ bool Code128Decoder::followReversedCandidate(const ElementList& line, std::uint3
     return false;
 }
 
-// Turns the collected values into data through code sets A, B and C, then
-// appends the check character when it stands for a printable character, so
-// that the text can show it; the text leaves it out when it is not wanted.
+std::uint8_t Code128Decoder::gs1Mark() const {
+    if (!gs1_) return GS1_NONE;
+    return checkInData_ ? GS1_CHECK_IN_DATA : GS1_MESSAGE_ONLY;
+}
+
+// Turns the collected values into data, then appends the check character
+// when it stands for a printable character, so that the text can show it;
+// the text leaves it out when it is not wanted.
 void Code128Decoder::decodeMessage() {
     const std::uint32_t dataCount = values_.length() - 1;
     data.reserve(2 * values_.length());
-    std::uint8_t codeSet = static_cast<std::uint8_t>(startValue_ - kCode128StartA);
-    for (std::uint32_t i = 0; i < dataCount; ++i) {
-        if (codeSet == kCodeC) {
-            appendCodeC(values_[i], codeSet, data);
-        } else {
-            appendCodeAB(values_[i], codeSet, data);
-        }
-    }
+    gs1_ = appendCode128Message(startValue_, values_.items(), dataCount, data);
     const std::uint8_t check = values_[dataCount];
     const bool checkAppended = check <= kLastPrintableCheck;
     if (checkAppended) data.push(static_cast<std::uint8_t>(check + kPrintableOffset));
+    checkInData_ = checkAppended;
 
     const DecodeOptions& opts = options != nullptr ? *options : kDefaultOptions;
     formText(checkAppended && opts.showCheckDigit == 0);

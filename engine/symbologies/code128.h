@@ -15,6 +15,10 @@ public:
     int decode(const ElementList& run, std::uint32_t barCount) override;
     std::uint32_t symbology() const override { return SYM_CODE128; }
 
+    // After a successful call: the GS1 mark of the symbol for its result,
+    // GS1_NONE unless it began with FNC1 (types.h).
+    std::uint8_t gs1Mark() const;
+
 private:
     bool followForwardCandidate(const ElementList& line, std::uint32_t& d, std::uint32_t& end);
     bool followReversedCandidate(const ElementList& line, std::uint32_t& d, std::uint32_t& end);
@@ -25,6 +29,9 @@ private:
     // character last.
     ByteBuffer values_;
     std::uint8_t startValue_ = 0;
+    bool gs1_ = false;
+    // Whether data ends in the check character (only printable ones are kept).
+    bool checkInData_ = false;
 };
 
 }  // namespace vantry

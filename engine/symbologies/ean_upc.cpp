@@ -83,6 +83,7 @@ int UpcaDecoder::locate(const ElementList& line, std::int32_t& first, std::int32
         if (status == DECODE_OK) {
             first = static_cast<std::int32_t>(start);
             last = static_cast<std::int32_t>(start + elementCount_ - 1);
+            if (addOnsWanted()) appendAddOn(line, start);
             return DECODE_OK;
         }
     }
@@ -151,7 +152,10 @@ bool UpcaDecoder::checkDigitValid() const {
 std::optional<UpcaDecoder::DigitReading> UpcaDecoder::measureDigit(const Element* window,
                                                                    std::uint32_t index,
                                                                    ReadDirection direction) {
-    const DigitWidths y = spaceFirstWidths(window, index, direction);
+    return measureWidths(spaceFirstWidths(window, index, direction));
+}
+
+std::optional<UpcaDecoder::DigitReading> UpcaDecoder::measureWidths(const DigitWidths& y) {
     const std::uint64_t digitWidth = y[0] + y[1] + y[2] + y[3];
     setModuleBounds(digitWidth);
     const std::uint32_t a = classifyModules(y[2] + y[3]);

@@ -43,11 +43,15 @@ protected:
         std::uint8_t digit = 0;
         bool evenParity = false;
     };
+    static constexpr std::uint32_t kElementsPerDigit = 4;
+    // A digit's four widths, space first in reading order.
+    using DigitWidths = std::array<std::uint64_t, kElementsPerDigit>;
 
     // Reads digit `index` (0 .. 2h - 1) of the window; nothing when its
     // widths match no digit.
     std::optional<DigitReading> measureDigit(const Element* window, std::uint32_t index,
                                              ReadDirection direction);
+    std::optional<DigitReading> measureWidths(const DigitWidths& y);
     // Sets the module bounds from the total width of digit `index`.
     void setBoundsFromDigit(const Element* window, std::uint32_t index, ReadDirection direction);
     // True when the two elements together measure 2 modules by the current bounds.
@@ -63,9 +67,13 @@ protected:
     const std::uint32_t elementCount_;
 
 private:
-    static constexpr std::uint32_t kElementsPerDigit = 4;
     static constexpr std::uint32_t kModuleBoundCount = 5;
-    using DigitWidths = std::array<std::uint64_t, kElementsPerDigit>;
+
+    // Add-ons (ean_upc_addon.cpp): after a symbol was read from the window at
+    // `start` of `line`, a 2- or 5-digit add-on beside it is appended to data
+    // and text after a space.
+    bool addOnsWanted() const;
+    void appendAddOn(const ElementList& line, std::uint32_t start);
 
     std::uint32_t digitStart(std::uint32_t index) const;
     DigitWidths spaceFirstWidths(const Element* window, std::uint32_t index,

@@ -75,4 +75,14 @@ constexpr std::array<ParityPattern, kDigitsPerSet> kUpceCheckParities = {
 static_assert(kUpceCheckParities.size() == 10);
 static_assert(allDistinct(kUpceCheckParities));
 
+// 5-digit add-ons: row c is the pattern of the five digits that encodes their
+// check value c = (3 x (d1 + d3 + d5) + 9 x (d2 + d4)) mod 10. (A 2-digit
+// add-on's pattern is simply its value mod 4.)
+constexpr std::array<ParityPattern, kDigitsPerSet> kAddOn5Parities = {
+    0b11000, 0b10100, 0b10010, 0b10001, 0b01100,
+    0b00110, 0b00011, 0b01010, 0b01001, 0b00101,
+};
+static_assert(kAddOn5Parities.size() == 10);
+static_assert(allDistinct(kAddOn5Parities));
+
 }  // namespace vantry

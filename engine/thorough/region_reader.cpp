@@ -266,6 +266,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     result.text.clear();
     result.text.append(winner->text.data(), static_cast<std::uint32_t>(winner->text.size()));
     result.forward = winner->forward;
+    result.gs1 = winner->gs1;
     result.barCount = winner->barCount;
     outline(region, *winner, result);
     return true;

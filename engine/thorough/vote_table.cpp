@@ -53,6 +53,7 @@ void VoteTable::add(const BarcodeResult& result, std::uint32_t barCount, const L
     reading.data.assign(result.data.bytes(), result.data.bytes() + result.data.count());
     reading.text.assign(result.text.bytes(), result.text.bytes() + result.text.length());
     reading.forward = result.forward;
+    reading.gs1 = result.gs1;
     reading.barCount = barCount;
     reading.hits.push_back(hit);
     readings_.push_back(std::move(reading));

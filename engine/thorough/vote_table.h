@@ -27,6 +27,7 @@ struct Reading {
     std::vector<std::uint8_t> data;
     std::vector<std::uint8_t> text;
     std::uint8_t forward = 0;
+    std::uint8_t gs1 = GS1_NONE;
     std::uint32_t barCount = 0;
     std::vector<LineHit> hits;
 };

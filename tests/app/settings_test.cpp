@@ -1,4 +1,4 @@
-// Start-up loads the nine profile keys after the main window shows; a normal
+// Start-up loads the ten profile keys after the main window shows; a normal
 // end writes them back. Driven through the real INI profile in a scratch folder.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ using vantry::DecodeOptions;
 
 const char* const kKeys[] = {"BarcodeTypes",         "LinearFindBarcodes",  "LinearShowCheckDigit",
                              "LinearCode39EnableExtended", "LinearShowStartStop", "LinearUPCE2UPCA",
-                             "LinearShowSymbologyID", "LinearVerifyCheckDigit", "LinearTryHarder"};
+                             "LinearShowSymbologyID", "LinearVerifyCheckDigit", "LinearTryHarder",
+                             "LinearReadAddOns"};
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -53,7 +54,7 @@ protected:
     QTemporaryDir folder_;
 };
 
-TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesAllNineKeys) {
+TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesAllTenKeys) {
     run([](CVantryApp&) {
         EXPECT_EQ(appOptions.symbologyMask, 511u);
         EXPECT_EQ(appOptions.barcodesToFind, 1u);
@@ -64,12 +65,13 @@ TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesAllNineKeys) {
         EXPECT_EQ(appOptions.showSymbologyId, 0);
         EXPECT_EQ(appOptions.verifyCheckDigit, 0);
         EXPECT_EQ(appOptions.tryHarder, 0);
+        EXPECT_EQ(appOptions.readAddOns, 0);
         // Fields no key names keep the record's defaults.
         EXPECT_EQ(appOptions.reserved, 1);
         EXPECT_EQ(appOptions.runsOnly, 0);
         EXPECT_EQ(appOptions.traceOutline, 1);
     });
-    const qlonglong written[] = {511, 1, 1, 0, 0, 0, 0, 0, 0};
+    const qlonglong written[] = {511, 1, 1, 0, 0, 0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
         SCOPED_TRACE(kKeys[i]);
         ASSERT_TRUE(stored(kKeys[i]).isValid());
@@ -118,6 +120,7 @@ TEST_F(ProfileTest, OptionsChangedDuringARunAreReadAtTheNextStart) {
         appOptions.barcodesToFind = 3;
         appOptions.verifyCheckDigit = 1;
         appOptions.tryHarder = 1;
+        appOptions.readAddOns = 1;
     });
     appOptions = DecodeOptions{};
     run([](CVantryApp&) {
@@ -125,6 +128,7 @@ TEST_F(ProfileTest, OptionsChangedDuringARunAreReadAtTheNextStart) {
         EXPECT_EQ(appOptions.barcodesToFind, 3u);
         EXPECT_EQ(appOptions.verifyCheckDigit, 1);
         EXPECT_EQ(appOptions.tryHarder, 1);
+        EXPECT_EQ(appOptions.readAddOns, 1);
     });
 }
 

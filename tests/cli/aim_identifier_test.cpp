@@ -57,5 +57,11 @@ TEST(AimIdentifier, ModifierFollowsTheOptionsInForce) {
     }
 }
 
+TEST(AimIdentifier, Gs1128IsCodeOneWhateverItsCheckCharacter) {
+    EXPECT_EQ(aimIdentifier(SYM_CODE128, optionsWith({}), GS1_CHECK_IN_DATA), "]C1");
+    EXPECT_EQ(aimIdentifier(SYM_CODE128, optionsWith({true, true, false}), GS1_MESSAGE_ONLY), "]C1");
+    EXPECT_EQ(aimIdentifier(SYM_CODE128, optionsWith({}), GS1_NONE), "]C0");
+}
+
 }  // namespace
 }  // namespace vantry::cli

@@ -35,6 +35,7 @@ TEST(CommandLine, WithoutOptionsTheScanUsesTheFirstRunOptions) {
     EXPECT_EQ(options.verifyCheckDigit + options.showStartStop + options.code39Extended + options.upceToUpca, 0);
     // Unlike the application, the command tries harder unless told otherwise.
     EXPECT_EQ(options.tryHarder, 1);
+    EXPECT_EQ(options.readAddOns, 0);
 }
 
 TEST(CommandLine, FastAndTryHarderSwitchTheThoroughEngineAndTheLastWins) {
@@ -65,8 +66,8 @@ TEST(CommandLine, FastAndTryHarderSwitchTheThoroughEngineAndTheLastWins) {
 
 TEST(CommandLine, EveryDecodeOptionReachesItsField) {
     const ParseOutcome parsed = parse({"--verify-check-digit", "--hide-check-digit", "--show-start-stop",
-                                       "--code39-extended", "--upce-to-upca", "-n", "7", "-s", "code39,upce",
-                                       "f.png"});
+                                       "--code39-extended", "--upce-to-upca", "--add-ons", "-n", "7", "-s",
+                                       "code39,upce", "f.png"});
     ASSERT_EQ(parsed.error, "");
     const DecodeOptions options = resolved(parsed.request);
     EXPECT_EQ(options.symbologyMask, SYM_CODE39 | SYM_UPCE);
@@ -76,6 +77,7 @@ TEST(CommandLine, EveryDecodeOptionReachesItsField) {
     EXPECT_EQ(options.showStartStop, 1);
     EXPECT_EQ(options.code39Extended, 1);
     EXPECT_EQ(options.upceToUpca, 1);
+    EXPECT_EQ(options.readAddOns, 1);
 }
 
 struct SymbologyCase {

@@ -30,6 +30,7 @@ FileReport twoBarcodes() {
     i2of5.data = "\0\x7f"s;
     i2of5.corners = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}}};
     i2of5.forward = false;
+    i2of5.gs1 = GS1_MESSAGE_ONLY;  // not one a decoder gives, but any mark shows as true
     report.barcodes = {code39, i2of5};
     return report;
 }
@@ -60,9 +61,17 @@ TEST(ReportFormat, JsonHoldsEveryFieldInOrder) {
     EXPECT_EQ(formatJson(twoBarcodes()),
               R"({"file":"shelf/label 1.png","ok":true,"seconds":0.012346,"results":[)"
               R"({"symbology":"Code 39","aim":"]A0","text":"*AB\tC*","data":"AB\tC",)"
-              R"("corners":[[10,20],[110,21],[9,80],[109,81]],"forward":true},)"
+              R"("corners":[[10,20],[110,21],[9,80],[109,81]],"forward":true,"gs1":false},)"
               R"({"symbology":"Interleaved 25","aim":"]I1","text":"\u00e9\u0001\\\"","data":"\u0000\u007f",)"
-              R"("corners":[[1,2],[3,4],[5,6],[7,8]],"forward":false}]})");
+              R"("corners":[[1,2],[3,4],[5,6],[7,8]],"forward":false,"gs1":true}]})");
+}
+
+TEST(ReportFormat, WarningsNameTheFile) {
+    FileReport report = twoBarcodes();
+    EXPECT_EQ(formatWarnings(report), "");
+    report.warnings = {"first", "second"};
+    EXPECT_EQ(formatWarnings(report), "shelf/label 1.png: warning: first\nshelf/label 1.png: warning: second\n");
+    EXPECT_EQ(formatText(report).err, "");
 }
 
 TEST(ReportFormat, JsonBytesComeBackAsTheSameCodePoints) {

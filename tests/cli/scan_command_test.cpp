@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include "engine/symbologies/code128_table.h"
 #include "tests/cli/scan_runner.h"
 #include "tests/support/symbols.h"
 
@@ -33,6 +34,11 @@ RenderSpec withCheck(RenderSpec s) {
 
 RenderSpec fullAscii(RenderSpec s) {
     s.fullAscii = true;
+    return s;
+}
+
+RenderSpec withAddOn(RenderSpec s, std::string addOn) {
+    s.addOn = std::move(addOn);
     return s;
 }
 
@@ -89,6 +95,11 @@ const OptionCase optionCases[] = {
      "501234567890"},
     {"UPC-E as it stands", spec(SYM_UPCE, "0123456"), {}, "UPC-E", "01234565"},
     {"UPC-E widened to UPC-A", spec(SYM_UPCE, "0123456"), {"--upce-to-upca"}, "UPC-E", "012345000065"},
+    {"an add-on left unread", withAddOn(spec(SYM_EAN13, "978020137962"), "52495"), {}, "EAN-13", "9780201379624"},
+    {"an add-on read", withAddOn(spec(SYM_EAN13, "978020137962"), "52495"), {"--add-ons"}, "EAN-13",
+     "9780201379624 52495"},
+    {"a UPC-E add-on read", withAddOn(spec(SYM_UPCE, "0123456"), "12"), {"--add-ons", "--upce-to-upca"}, "UPC-E",
+     "012345000065 12"},
     {"Code 128 without its check character", spec(SYM_CODE128, "Vantry 128"), {"--hide-check-digit"}, "Code 128",
      "Vantry 128"},
     {"Interleaved 2 of 5", spec(SYM_I2OF5, "12345678"), {}, "Interleaved 25", "12345678"},
@@ -417,6 +428,59 @@ TEST_F(ScanCommandTest, HelpListsTheOptionsAndVersionNamesTheCommand) {
     EXPECT_NE(help.out.find("AIM symbology identifiers"), std::string::npos);
     const ScanRun version = runScan({"--version"});
     EXPECT_EQ(version.out.rfind("vantry-scan ", 0), 0u);
+}
+
+RenderSpec gs1(std::string data) {
+    RenderSpec s = spec(SYM_CODE128, std::move(data));
+    s.gs1 = true;
+    return s;
+}
+
+// START C, FNC1, 01, 12, the check character 39 (G), stop: a GS1-128
+// symbol whose (01) field ends after two digits, which zint will not make.
+Picture shortGs1Symbol() {
+    constexpr std::uint32_t kModule = 3;
+    const std::uint8_t values[] = {105, 102, 1, 12, 39, kCode128Stop};
+    std::vector<std::uint32_t> widths;
+    for (const std::uint8_t value : values) {
+        const std::string pattern = std::to_string(kCode128Patterns[value]);
+        for (const char modules : pattern) widths.push_back(static_cast<std::uint32_t>(modules - '0') * kModule);
+    }
+    widths.push_back(2 * kModule);  // the stop's final bar
+    return drawElements(widths, 60, 10 * kModule);
+}
+
+TEST_F(ScanCommandTest, Gs1DataAsReadAndAsElementStrings) {
+    const std::string carton = symbolFile("carton.png", gs1("[01]09501101530003[10]AB12[21]XYZ"));
+    const std::string shortField = pictureFile("short.png", shortGs1Symbol());
+    const std::string plain = symbolFile("plain.png", spec(SYM_CODE128, "0109501101530003"));
+
+    const ScanRun asRead = runScan({"--hide-check-digit", carton, shortField});
+    EXPECT_EQ(asRead.status, 0) << asRead.err;
+    EXPECT_EQ(asRead.out, carton + ": Code 128: 010950110153000310AB12\\x1D21XYZ\n" + shortField +
+                              ": Code 128: 0112\n");
+    EXPECT_EQ(asRead.err, "");
+
+    const ScanRun elements = runScan({"--gs1-text", carton, shortField, plain});
+    EXPECT_EQ(elements.status, 0) << elements.err;
+    EXPECT_EQ(elements.out, carton + ": Code 128: (01)09501101530003(10)AB12(21)XYZ\n" + shortField +
+                                ": Code 128: 0112G\n" + plain + ": Code 128: 0109501101530003O\n");
+    EXPECT_EQ(elements.err, shortField +
+                                ": warning: GS1 data not in element strings (field (01) needs 14 characters), "
+                                "text left as read\n");
+
+    const ScanRun json = runScan({"--format", "json", "--gs1-text", carton, plain});
+    EXPECT_EQ(json.status, 0) << json.err;
+    const std::vector<std::string> lines = linesOf(json.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto cartonResult = nlohmann::json::parse(lines[0])["results"][0];
+    EXPECT_EQ(cartonResult["gs1"], true);
+    EXPECT_EQ(cartonResult["aim"], "]C1");
+    EXPECT_EQ(cartonResult["text"], "(01)09501101530003(10)AB12(21)XYZ");
+    // The data keep the symbol's check character, value 71 (g).
+    EXPECT_EQ(cartonResult["data"], "010950110153000310AB12\x1D" "21XYZg");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["results"][0]["gs1"], false);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["results"][0]["aim"], "]C0");
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ struct MessageCase {
     Values data;
     std::string expectedData;  // decoded characters, then the check character when printable
     std::string textWithoutCheck;
+    std::uint8_t gs1 = GS1_NONE;
 };
 
 // Code sets, switches, function characters and the check character, each
@@ -128,15 +129,29 @@ TEST_F(Code128Test, DecodesMessages) {
         {"code set A controls", kStartA, {33, 64, 65, 95}, std::string("A\0\x01\x1f", 4) + "/",
          std::string("A\0\x01\x1f", 4)},
         {"code set B lower case and DEL", kStartB, {65, 95}, "a\x7f" "R", "a\x7f"},
-        {"SHIFT does not change the next value", kStartB, {98, 65}, "a7", "a"},
-        {"SHIFT in code set A", kStartA, {98, 65}, "\x01" "6", "\x01"},
+        {"SHIFT in code set B reads one value in set A", kStartB, {98, 65}, "\x01" "7", "\x01"},
+        {"SHIFT in code set A reads one value in set B", kStartA, {98, 65}, "a6", "a"},
+        {"SHIFT lasts one value", kStartA, {98, 65, 65, 33}, "a\x01" "AH", "a\x01" "A"},
         {"A to B", kStartA, {65, 100, 65}, "\x01" "aP", "\x01" "a"},
         {"B to A", kStartB, {65, 101, 65}, "a\x01" "S", "a\x01"},
         {"A to C and back to A", kStartA, {99, 5, 101, 65}, "05\x01" "V", "05\x01"},
         {"C to B", kStartC, {99, 100, 33}, "99A{", "99A"},
-        {"FNC4 in B and A yields nothing", kStartB, {100, 33, 101, 65}, "A\x01" ")", "A\x01"},
-        {"function characters yield nothing", kStartB, {102, 33, 96, 97}, "A5", "A"},
-        {"FNC1 in code set C", kStartC, {102, 12}, "129", "12"},
+        {"FNC4 in B lifts the next character, then B to A", kStartB, {100, 33, 101, 65}, "\xC1\x01" ")",
+         "\xC1\x01"},
+        {"FNC4 in code set A lifts a control character", kStartA, {101, 73}, "\x89" "I", "\x89"},
+        {"two FNC4 lift until the next two, one FNC4 between lowers one",
+         kStartB, {100, 100, 36, 36, 100, 36, 100, 100, 66}, "\xC4\xC4" "Db" "c", "\xC4\xC4" "Db"},
+        {"three FNC4 are a pair and a single", kStartB, {100, 100, 100, 33, 34}, "A\xC2" "o", "A\xC2"},
+        {"FNC4 before SHIFT lifts the shifted character", kStartB, {100, 98, 65}, "\x81" "p", "\x81"},
+        {"FNC4 and SHIFT as zint writes a control, a letter and a lower-case one", kStartA,
+         {65, 101, 36, 98, 65}, "\x01\xC4" "a^", "\x01\xC4" "a"},
+        {"FNC2 and FNC3 yield nothing, FNC1 first marks GS1", kStartB, {102, 33, 96, 97}, "A5", "A",
+         GS1_CHECK_IN_DATA},
+        {"FNC1 first in code set C", kStartC, {102, 12}, "129", "12", GS1_CHECK_IN_DATA},
+        {"FNC1 after a switch at the start", kStartA, {99, 102, 12}, "12>", "12", GS1_CHECK_IN_DATA},
+        {"FNC1 after data is a group separator", kStartB, {33, 102, 34}, "A\x1D" "B?", "A\x1D" "B"},
+        {"a second leading FNC1 is a separator", kStartB, {102, 102, 33}, "\x1D" "A", "\x1D" "A",
+         GS1_MESSAGE_ONLY},
         {"check value 95 shown", kStartB, {33, 82}, "Ar\x7f", "Ar"},
         {"check value 96 never shown", kStartB, {33, 31}, "A?", "A?"},
         {"check value 102 never shown", kStartB, {33, 34}, "AB", "AB"},
@@ -153,18 +168,22 @@ TEST_F(Code128Test, DecodesMessages) {
             EXPECT_EQ(data(), c.expectedData);
             EXPECT_EQ(text(), expectedText);
             EXPECT_EQ(decoder_.forward, 1);
+            EXPECT_EQ(decoder_.gs1Mark(), c.gs1);
 
             ASSERT_EQ(decode(reversed(widths)), DECODE_OK);
             EXPECT_EQ(text(), expectedText);
             EXPECT_EQ(decoder_.forward, 0);
+            EXPECT_EQ(decoder_.gs1Mark(), c.gs1);
 
             ASSERT_EQ(locate(line(widths)), DECODE_OK);
             EXPECT_EQ(text(), expectedText);
             EXPECT_EQ(decoder_.forward, 1);
+            EXPECT_EQ(decoder_.gs1Mark(), c.gs1);
 
             ASSERT_EQ(locate(line(reversed(widths))), DECODE_OK);
             EXPECT_EQ(text(), expectedText);
             EXPECT_EQ(decoder_.forward, 0);
+            EXPECT_EQ(decoder_.gs1Mark(), c.gs1);
         }
     }
 }

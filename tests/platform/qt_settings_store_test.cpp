@@ -47,13 +47,13 @@ TEST_F(QtSettingsStoreTest, TheUserProfileIsAnIniFileNamedForTheApplication) {
         << store.fileName().toStdString();
 }
 
-TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllNineKeys) {
+TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllTenKeys) {
     const DecodeOptions loaded = loadProfile();
     EXPECT_EQ(loaded.symbologyMask, 511u);
     EXPECT_EQ(loaded.barcodesToFind, 1u);
     EXPECT_EQ(loaded.showCheckDigit, 1);
     EXPECT_EQ(loaded.code39Extended + loaded.showStartStop + loaded.upceToUpca + loaded.showSymbologyId +
-                  loaded.verifyCheckDigit + loaded.tryHarder,
+                  loaded.verifyCheckDigit + loaded.tryHarder + loaded.readAddOns,
               0);
 
     saveProfile(loaded);
@@ -64,7 +64,7 @@ TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllNineKeys) {
         {"BarcodeTypes", "511"},         {"LinearFindBarcodes", "1"},    {"LinearShowCheckDigit", "1"},
         {"LinearCode39EnableExtended", "0"}, {"LinearShowStartStop", "0"}, {"LinearUPCE2UPCA", "0"},
         {"LinearShowSymbologyID", "0"},  {"LinearVerifyCheckDigit", "0"},
-        {"LinearTryHarder", "0"},
+        {"LinearTryHarder", "0"},        {"LinearReadAddOns", "0"},
     };
     for (const auto& e : expected) EXPECT_EQ(storedText(e.key), e.text) << e.key;
 }
@@ -97,6 +97,9 @@ const StoredCase storedCases[] = {
     {"a profile saved before the try-harder key existed", "[Settings]\nBarcodeTypes=2\nLinearFindBarcodes=3\n"
      "LinearShowCheckDigit=0\nLinearCode39EnableExtended=0\nLinearShowStartStop=0\nLinearUPCE2UPCA=0\n"
      "LinearShowSymbologyID=0\nLinearVerifyCheckDigit=0\n", 2, 3, 0, "2", "3", "0"},
+    {"a profile saved before the add-on key existed", "[Settings]\nBarcodeTypes=8\nLinearFindBarcodes=2\n"
+     "LinearShowCheckDigit=0\nLinearCode39EnableExtended=0\nLinearShowStartStop=0\nLinearUPCE2UPCA=0\n"
+     "LinearShowSymbologyID=0\nLinearVerifyCheckDigit=0\nLinearTryHarder=1\n", 8, 2, 0, "8", "2", "0"},
     {"keys outside the section are not ours", "[Other]\nBarcodeTypes=2\n", 511, 1, 1, "511", "1", "1"},
 };
 
@@ -126,6 +129,7 @@ TEST_F(QtSettingsStoreTest, ChangedOptionsAreReadBackAtTheNextStart) {
     changed.showSymbologyId = 1;
     changed.verifyCheckDigit = 1;
     changed.tryHarder = 1;
+    changed.readAddOns = 1;
     saveProfile(changed);
 
     const DecodeOptions loaded = loadProfile();
@@ -138,6 +142,7 @@ TEST_F(QtSettingsStoreTest, ChangedOptionsAreReadBackAtTheNextStart) {
     EXPECT_EQ(loaded.showSymbologyId, 1);
     EXPECT_EQ(loaded.verifyCheckDigit, 1);
     EXPECT_EQ(loaded.tryHarder, 1);
+    EXPECT_EQ(loaded.readAddOns, 1);
 }
 
 TEST_F(QtSettingsStoreTest, TextWithoutASectionLivesOutsideEveryGroup) {

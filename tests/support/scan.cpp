@@ -19,6 +19,7 @@ std::vector<Read> scan(const Picture& picture, const DecodeOptions& options, con
         read.corners = r.corners;
         read.barCount = r.barCount;
         read.forward = r.forward != 0;
+        read.gs1 = r.gs1;
         reads.push_back(read);
     }
     return reads;

@@ -18,6 +18,7 @@ struct Read {
     std::array<Point, 4> corners{};
     std::uint32_t barCount = 0;
     bool forward = false;
+    std::uint8_t gs1 = GS1_NONE;
 };
 
 std::vector<Read> scan(const Picture& picture, const DecodeOptions& options, const Region* region = nullptr);

@@ -42,7 +42,8 @@ struct Picture {
 //   Codabar    start and stop letters included: "A123B".
 //   Code 11    digits and dashes.
 // EAN/UPC data of any other length is refused rather than handed to zint,
-// which would silently pad it to another symbol or read it as an add-on.
+// which would silently pad it to another symbol or read it as an add-on;
+// an add-on is asked for through addOn instead.
 struct RenderSpec {
     std::uint32_t symbology = SYM_CODE39;  // one SYM_ bit
     std::string data;                      // as zint takes it for that symbology
@@ -56,6 +57,13 @@ struct RenderSpec {
     // zint's default of two (C and K).
     bool addCheckCharacter = false;
     bool fullAscii = false;                // Code 39 extended (zint's Code 39 Extended)
+    // Code 128: GS1-128, data written as zint's element strings with the
+    // application identifiers in brackets: "[01]09501101530003[10]AB12".
+    bool gs1 = false;
+    // EAN-13, EAN-8, UPC-A, UPC-E: a 2- or 5-digit add-on right of the symbol,
+    // addOnGap modules away (0: zint's default, 7 for EAN and UPC-E, 9 for UPC-A).
+    std::string addOn;
+    std::uint32_t addOnGap = 0;
     // Wide/narrow for Code 39, I2of5, Codabar, Code 11 (2.0..3.0): a wide
     // element is round(wideRatio * moduleWidth) pixels, whatever ratio zint
     // itself uses (2 for Code 39, Codabar and Code 11, 3 for I2of5). The

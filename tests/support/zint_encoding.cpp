@@ -56,6 +56,7 @@ using SymbolPtr = std::unique_ptr<zint_symbol, SymbolDeleter>;
 
 int zintSymbology(const RenderSpec& spec, const SymbologyRow& row) {
     if (spec.symbology == SYM_CODE39 && spec.fullAscii) return BARCODE_EXCODE39;
+    if (spec.symbology == SYM_CODE128 && spec.gs1) return BARCODE_GS1_128;
     if (row.withCheckDigit == 0) return row.plain;
     if (spec.data.size() == row.digitsWithoutCheck) return row.plain;
     if (spec.data.size() == row.digitsWithoutCheck + 1) return row.withCheckDigit;
@@ -64,7 +65,9 @@ int zintSymbology(const RenderSpec& spec, const SymbologyRow& row) {
                              std::to_string(row.digitsWithoutCheck + 1) + " with the check digit");
 }
 
+// EAN/UPC: zint's option_2 is the gap before an add-on, in modules.
 int checkOption(const RenderSpec& spec) {
+    if (!spec.addOn.empty()) return static_cast<int>(spec.addOnGap);
     switch (spec.symbology) {
         case SYM_CODE39:
         case SYM_I2OF5:
@@ -75,6 +78,14 @@ int checkOption(const RenderSpec& spec) {
         default:
             return kOptionDefault;
     }
+}
+
+// What zint is handed: EAN/UPC data and the add-on joined by a plus sign.
+std::string zintData(const RenderSpec& spec, const SymbologyRow& row) {
+    if (spec.addOn.empty()) return spec.data;
+    if (row.withCheckDigit == 0) throw std::runtime_error("render: only EAN/UPC symbols take an add-on");
+    if (spec.addOn.size() != 2 && spec.addOn.size() != 5) throw std::runtime_error("render: an add-on has 2 or 5 digits");
+    return spec.data + "+" + spec.addOn;
 }
 
 SymbolPtr prepare(const RenderSpec& spec) {
@@ -128,8 +139,9 @@ bool hasTwoWidths(std::uint32_t symbology) { return rowFor(symbology).twoWidths;
 
 Encoding encode(const RenderSpec& spec) {
     SymbolPtr symbol = prepare(spec);
-    const auto* data = reinterpret_cast<const unsigned char*>(spec.data.data());
-    throwOnError(ZBarcode_Encode(symbol.get(), data, static_cast<int>(spec.data.size())), *symbol);
+    const std::string input = zintData(spec, rowFor(spec.symbology));
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data());
+    throwOnError(ZBarcode_Encode(symbol.get(), data, static_cast<int>(input.size())), *symbol);
     return {moduleRuns(*symbol), reinterpret_cast<const char*>(symbol->text)};
 }
 
@@ -141,9 +153,10 @@ Picture rasterWithText(const RenderSpec& spec) {
     symbol->height = static_cast<float>(spec.barHeight) / static_cast<float>(spec.moduleWidth);
     symbol->whitespace_width = static_cast<int>(spec.quietZone);
     symbol->whitespace_height = static_cast<int>(spec.quietZone);
-    const auto* data = reinterpret_cast<const unsigned char*>(spec.data.data());
+    const std::string input = zintData(spec, rowFor(spec.symbology));
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data());
     constexpr int kNoRotation = 0;
-    throwOnError(ZBarcode_Encode_and_Buffer(symbol.get(), data, static_cast<int>(spec.data.size()), kNoRotation),
+    throwOnError(ZBarcode_Encode_and_Buffer(symbol.get(), data, static_cast<int>(input.size()), kNoRotation),
                  *symbol);
     return greyFromRaster(*symbol);
 }
