@@ -8,6 +8,12 @@ namespace {
 
 constexpr double kPi = 3.1415926535;
 constexpr double kOneOver180 = 0.005555555555555556;
+constexpr float kRowAngle = 0.0f;
+constexpr float kRowAngleReversed = 180.0f;
+constexpr float kColumnAngle = 90.0f;
+// Table entries beyond the rows a line can meet, so that rounding at the
+// range's ends never sends a step past the table.
+constexpr double kTableSlack = 2.0;
 
 bool inside(const GreyImage& image, std::int32_t x, std::int32_t y) {
     return x >= 0 && y >= 0 && static_cast<std::uint32_t>(x) < image.width &&
@@ -52,39 +58,162 @@ void sampleColumn(const GreyImage& image, std::int32_t x, std::int32_t fromY, st
     for (std::int32_t y = fromY; y <= toY; ++y) pushPixel(image, x, y, samples);
 }
 
+// Where a scan line's walk puts its samples. Every point a walk visits lies
+// inside the image (its ends are clamped or tested, and the rows between two
+// points lie between theirs), and no walk has more than width + height
+// points, so the sinks reserve once and push without checks.
+class SampleListSink {
+public:
+    SampleListSink(const GreyImage& image, SampleList& samples) : image_(image), samples_(samples) {}
+    void reserve(std::uint32_t n) { samples_.reserve(n); }
+    void push(std::int32_t x, std::int32_t y) { samples_.pushUnchecked(Sample{image_.at(x, y), x, y}); }
+
+private:
+    const GreyImage& image_;
+    SampleList& samples_;
+};
+
+class LineSamplesSink {
+public:
+    LineSamplesSink(const GreyImage& image, LineSamples& samples) : image_(image), samples_(samples) {}
+    ~LineSamplesSink() { samples_.finishFilling(filler_); }
+    LineSamplesSink(const LineSamplesSink&) = delete;
+    LineSamplesSink& operator=(const LineSamplesSink&) = delete;
+    void reserve(std::uint32_t n) { filler_ = samples_.startFilling(n); }
+    void push(std::int32_t x, std::int32_t y) { filler_.push(image_.at(x, y), x, y); }
+
+private:
+    const GreyImage& image_;
+    LineSamples& samples_;
+    LineSamples::Filler filler_{nullptr, nullptr, 0};
+};
+
+// The rows strictly between two successive points of a walk, as fillGap
+// places them.
+template <typename Sink>
+void pushGap(Point previous, Point next, Sink& sink) {
+    const std::int32_t gap = next.y - previous.y - 1;
+    if (gap < 1) return;
+    const std::int32_t upper = (gap + 1) / 2;
+    std::int32_t y = previous.y + 1;
+    for (std::int32_t i = 0; i < upper; ++i, ++y) sink.push(previous.x, y);
+    for (std::int32_t i = upper; i < gap; ++i, ++y) sink.push(next.x, y);
+}
+
 }  // namespace
 
-void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_t spacing,
-                std::int32_t offset, SampleList& samples, LinePlacement& placement) {
+void LineSamples::reserve(std::uint32_t n) {
+    if (capacity_ >= n) return;
+    greys_.reset();
+    positions_.reset();
+    capacity_ = count_ = 0;
+    greys_.reset(new std::uint8_t[n]);
+    positions_.reset(new Point[n]);
+    capacity_ = n;
+}
+
+void DirectionWalk::prepare(const GreyImage& image, float angle, bool tabulate) {
+    image_ = &image;
+    angle_ = angle;
+    rows_.clear();
+    rowsFirst_ = 0;
+    if (angle <= kRowAngle || angle >= kRowAngleReversed || angle == kColumnAngle) return;
+    radians_ = static_cast<double>(angle) * kPi * kOneOver180;
+    tangent_ = static_cast<float>(std::tan(radians_));
+    if (!tabulate) return;
+
+    const auto width = static_cast<double>(image.width);
+    const auto height = static_cast<std::int32_t>(image.height);
+    const std::int32_t halfH = height / 2;
+    double first = 0.0;
+    double last = width;
+    if (tangent_ <= 0.0f) {
+        // The columns, counted from the crossing, whose row lies in the image.
+        const double steepness = -static_cast<double>(tangent_);
+        first = -(height - halfH) / steepness - kTableSlack;
+        last = halfH / steepness + kTableSlack;
+    }
+    // Directions so flat that the table would outgrow a walk compute each row instead.
+    const double limit = 4.0 * (width + height);
+    if (!std::isfinite(first) || !std::isfinite(last) || last - first > limit) return;
+    rowsFirst_ = static_cast<std::int32_t>(std::floor(first));
+    const auto count = static_cast<std::uint32_t>(std::ceil(last) - rowsFirst_ + 1);
+    rows_.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::int32_t at = rowsFirst_ + static_cast<std::int32_t>(i);
+        rows_.pushUnchecked(tangent_ > 0.0f ? computedRowOffset(at) : computedRowAtColumn(at));
+    }
+}
+
+// Both lookups fall back to the computation the table was filled with.
+std::int32_t DirectionWalk::rowOffsetAt(std::int32_t step) const {
+    const std::int64_t i = std::int64_t{step} - rowsFirst_;
+    if (i >= 0 && i < rows_.count()) return rows_[static_cast<std::uint32_t>(i)];
+    return computedRowOffset(step);
+}
+
+std::int32_t DirectionWalk::rowAtColumnFromCrossing(std::int32_t relativeColumn) const {
+    const std::int64_t i = std::int64_t{relativeColumn} - rowsFirst_;
+    if (i >= 0 && i < rows_.count()) return rows_[static_cast<std::uint32_t>(i)];
+    return computedRowAtColumn(relativeColumn);
+}
+
+std::int32_t DirectionWalk::computedRowOffset(std::int32_t step) const {
+    return truncToInt(static_cast<float>(step) * tangent_);
+}
+
+std::int32_t DirectionWalk::computedRowAtColumn(std::int32_t relativeColumn) const {
+    const auto halfHF = static_cast<float>(static_cast<std::int32_t>(image_->height) / 2);
+    return truncToInt(static_cast<float>(relativeColumn) * tangent_ + halfHF);
+}
+
+void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, LineSamples& samples,
+                         LinePlacement& placement) const {
     samples.clear();
-    placement.angle = angle;
+    LineSamplesSink sink(*image_, samples);
+    walkInto(k, spacing, offset, sink, placement);
+}
+
+void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
+                         LinePlacement& placement) const {
+    samples.clear();
+    SampleListSink sink(*image_, samples);
+    walkInto(k, spacing, offset, sink, placement);
+}
+
+template <typename Sink>
+void DirectionWalk::walkInto(std::int32_t k, std::int32_t spacing, std::int32_t offset, Sink& sink,
+                             LinePlacement& placement) const {
+    placement.angle = angle_;
     placement.index = k;
     placement.spacing = spacing;
-    if (angle < 0.0f || angle > 180.0f) return;
+    if (angle_ < kRowAngle || angle_ > kRowAngleReversed) return;
 
+    const GreyImage& image = *image_;
     const auto width = static_cast<std::int32_t>(image.width);
     const auto height = static_cast<std::int32_t>(image.height);
     const std::int32_t halfW = width / 2;
     const std::int32_t halfH = height / 2;
     const std::int32_t distance = k * spacing + offset;
 
-    if (angle == 0.0f || angle == 180.0f) {
+    if (angle_ == kRowAngle || angle_ == kRowAngleReversed) {
         // Positive k lies above the centre, a positive offset below the line.
         const std::int32_t y = halfH - k * spacing + offset;
         if (y < 0 || y >= height) return;
-        sampleRow(image, y, 0, width - 1, samples);
+        sink.reserve(image.width);
+        for (std::int32_t x = 0; x < width; ++x) sink.push(x, y);
         return;
     }
-    if (angle == 90.0f) {
+    if (angle_ == kColumnAngle) {
         const std::int32_t x = halfW + distance;
         if (x < 0 || x >= width) return;
-        sampleColumn(image, x, 0, height - 1, samples);
+        sink.reserve(image.height);
+        for (std::int32_t y = 0; y < height; ++y) sink.push(x, y);
         return;
     }
 
-    const double radians = static_cast<double>(angle) * kPi * kOneOver180;
-    const auto t = static_cast<float>(std::tan(radians));
-    const std::int32_t m = halfW + truncToInt(distance / std::sin(radians));
+    const float t = tangent_;
+    const std::int32_t m = halfW + truncToInt(distance / std::sin(radians_));
     std::int32_t x0 = m - truncToInt(static_cast<float>(halfH) / t);
     std::int32_t y0 = halfH - truncToInt(static_cast<float>(m) * t);
     if (x0 < 0) x0 = 0;
@@ -95,27 +224,49 @@ void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_
     placement.x0 = x0;
     placement.y0 = y0;
 
-    Point previous;
-    bool first = true;
+    sink.reserve(image.width + image.height);
     if (t > 0.0f) {
-        // Right and down.
-        for (std::int32_t i = 0;; ++i) {
-            const std::int32_t x = x0 + i;
-            const std::int32_t y = y0 + truncToInt(static_cast<float>(i) * t);
-            if (x >= width || y >= height) break;
-            walkTo(image, previous, first, Point{x, y}, samples);
-        }
+        walkRightDown(x0, y0, sink);
     } else {
-        // Left and down.
-        const auto halfHF = static_cast<float>(halfH);
-        for (std::int32_t i = 0;; ++i) {
-            const std::int32_t x = x0 - i;
-            if (x < 0) break;
-            const std::int32_t y = truncToInt(static_cast<float>(x - m) * t + halfHF);
-            if (y < 0 || y >= height) break;
-            walkTo(image, previous, first, Point{x, y}, samples);
-        }
+        walkLeftDown(x0, m, sink);
     }
+}
+
+template <typename Sink>
+void DirectionWalk::walkRightDown(std::int32_t x0, std::int32_t y0, Sink& sink) const {
+    const auto width = static_cast<std::int32_t>(image_->width);
+    const auto height = static_cast<std::int32_t>(image_->height);
+    if (y0 >= height) return;
+    Point previous{x0, y0};
+    sink.push(x0, y0);
+    for (std::int32_t i = 1;; ++i) {
+        const Point next{x0 + i, y0 + rowOffsetAt(i)};
+        if (next.x >= width || next.y >= height) break;
+        if (next.y > previous.y + 1) pushGap(previous, next, sink);
+        sink.push(next.x, next.y);
+        previous = next;
+    }
+}
+
+template <typename Sink>
+void DirectionWalk::walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& sink) const {
+    const auto height = static_cast<std::int32_t>(image_->height);
+    Point previous;
+    for (std::int32_t x = x0; x >= 0; --x) {
+        const Point next{x, rowAtColumnFromCrossing(x - crossing)};
+        if (next.y < 0 || next.y >= height) break;
+        if (x != x0 && next.y > previous.y + 1) pushGap(previous, next, sink);
+        sink.push(next.x, next.y);
+        previous = next;
+    }
+}
+
+void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_t spacing,
+                std::int32_t offset, SampleList& samples, LinePlacement& placement) {
+    // One line does not repay a table, so the walk computes each row.
+    DirectionWalk walk;
+    walk.prepare(image, angle, false);
+    walk.walk(k, spacing, offset, samples, placement);
 }
 
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples) {
