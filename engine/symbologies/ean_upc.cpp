@@ -79,6 +79,10 @@ int UpcaDecoder::locate(const ElementList& line, std::int32_t& first, std::int32
     // Bars stand at the odd positions of a line; a window begins with a bar.
     int status = DECODE_NOT_FOUND;
     for (std::uint32_t start = 1; start <= line.count() - elementCount_; start += 2) {
+        if (!guardsMayFit(line.items() + start)) {
+            status = DECODE_NO_START_GUARD;
+            continue;
+        }
         status = decodeWindow(line.items() + start);
         if (status == DECODE_OK) {
             first = static_cast<std::int32_t>(start);
@@ -250,6 +254,27 @@ bool UpcaDecoder::checkMiddleGuard(const Element* window) {
         if (!pairIsGuardWidth(window, p, p + 1)) return false;
     }
     return true;
+}
+
+// The start guard's inner pair against the first digit, the end guard's
+// against the last, as checkStartGuard and checkEndGuard measure them.
+bool UpcaDecoder::guardsMayFit(const Element* window) const {
+    return mayBeGuardPair(window, 1, kGuardElements) &&
+           mayBeGuardPair(window, elementCount_ - 3, elementCount_ - kGuardElements - kDigitElements);
+}
+
+// classifyModules puts the pair at 2 modules when it lies between 1.5 and 2.5
+// modules of the digit, digitWidth / 7 each. Doubled, in whole numbers:
+// 3 * digitWidth <= 14 * pair < 5 * digitWidth. The bounds here are one unit
+// wider on each side, far more than the rounding of the measured bounds.
+bool UpcaDecoder::mayBeGuardPair(const Element* window, std::uint32_t first, std::uint32_t digit) {
+    constexpr std::uint64_t kDoubledModules = 2 * kModulesPerDigit;
+    constexpr std::uint64_t kDoubledLower = 2 * kGuardPairModules - 1;
+    constexpr std::uint64_t kDoubledUpper = 2 * kGuardPairModules + 1;
+    std::uint64_t digitWidth = 0;
+    for (std::uint32_t j = 0; j < kDigitElements; ++j) digitWidth += window[digit + j].width;
+    const std::uint64_t pair = kDoubledModules * (std::uint64_t{window[first].width} + window[first + 1].width);
+    return pair + 1 >= kDoubledLower * digitWidth && pair <= kDoubledUpper * digitWidth + 1;
 }
 
 std::uint32_t Ean13Decoder::symbology() const { return SYM_EAN13; }

@@ -30,6 +30,13 @@ public:
 protected:
     UpcaDecoder(std::uint32_t halfDigits, std::uint32_t barCount, std::uint32_t elementCount);
 
+    // A cheap necessary condition of the guards that decodeWindow checks,
+    // tested first at each position of the line search, where most windows fail.
+    virtual bool guardsMayFit(const Element* window) const;
+    // Whether a pair of widths may measure 2 modules against the digit of
+    // four widths from `digit`; never false where pairIsGuardWidth holds.
+    static bool mayBeGuardPair(const Element* window, std::uint32_t first, std::uint32_t digit);
+
     // The steps below receive a pointer to the first of elementCount_
     // elements; the callers have checked that the list holds them all.
     virtual int decodeWindow(const Element* window);

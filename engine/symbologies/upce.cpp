@@ -92,6 +92,15 @@ std::optional<ReadDirection> UpceDecoder::startGuardDirection(const Element* win
     return std::nullopt;
 }
 
+// What startGuardDirection measures first in each direction: a symbol read
+// backward has its start guard's outer pair and its first digit at the end.
+bool UpceDecoder::guardsMayFit(const Element* window) const {
+    constexpr std::uint32_t kStartGuardElements = 3;
+    constexpr std::uint32_t kDigitElements = 4;
+    return mayBeGuardPair(window, 0, kStartGuardElements) ||
+           mayBeGuardPair(window, elementCount_ - 2, elementCount_ - kStartGuardElements - kDigitElements);
+}
+
 // The end guard's four inner pairs, measured against the last digit; its
 // outermost pair is not checked.
 bool UpceDecoder::endGuardValid(const Element* window, ReadDirection direction) {

@@ -16,6 +16,8 @@ public:
     std::uint32_t symbology() const override;
 
 protected:
+    // The start guard's outer pair against the first digit, at either end.
+    bool guardsMayFit(const Element* window) const override;
     // The start guard fixes the direction; there is no retry the other way.
     int decodeWindow(const Element* window) override;
     // Reads all six digits and takes the check digit from their parities.
