@@ -84,6 +84,7 @@ int UpcaDecoder::locate(const ElementList& line, std::int32_t& first, std::int32
             continue;
         }
         status = decodeWindow(line.items() + start);
+        if (status == DECODE_OK && !marginsFit(line, start)) status = DECODE_NOT_FOUND;
         if (status == DECODE_OK) {
             first = static_cast<std::int32_t>(start);
             last = static_cast<std::int32_t>(start + elementCount_ - 1);
@@ -255,6 +256,8 @@ bool UpcaDecoder::checkMiddleGuard(const Element* window) {
     }
     return true;
 }
+
+bool UpcaDecoder::marginsFit(const ElementList&, std::uint32_t) const { return true; }
 
 // The start guard's inner pair against the first digit, the end guard's
 // against the last, as checkStartGuard and checkEndGuard measure them.

@@ -30,6 +30,9 @@ public:
 protected:
     UpcaDecoder(std::uint32_t halfDigits, std::uint32_t barCount, std::uint32_t elementCount);
 
+    // Whether the light elements around a symbol found by the line search at
+    // `start` let it stand; the full-width symbols need no quiet zone.
+    virtual bool marginsFit(const ElementList& line, std::uint32_t start) const;
     // A cheap necessary condition of the guards that decodeWindow checks,
     // tested first at each position of the line search, where most windows fail.
     virtual bool guardsMayFit(const Element* window) const;
