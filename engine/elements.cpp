@@ -93,6 +93,8 @@ public:
     }
 
 private:
+    bool strong(std::int32_t d) const { return std::abs(d) >= threshold_; }
+
     void emit(std::uint32_t width, std::uint32_t at) {
         const Point p = line_.position(at);
         elements_.push(Element{width, p.x, p.y});
@@ -111,9 +113,9 @@ private:
         if (falling_ != 0 && rising_ != 0) emit(rising_ - falling_, falling_);
         falling_ = i;
         std::int32_t steepest = line_.difference(i);
-        for (std::uint32_t j = line_.firstStrong(i + 1, last_, threshold_); j <= last_;
-             j = line_.firstStrong(j + 1, last_, threshold_)) {
+        for (std::uint32_t j = i + 1; j <= last_; ++j) {
             const std::int32_t d = line_.difference(j);
+            if (!strong(d)) continue;
             if (d > 0) {
                 i = j;
                 return true;
@@ -130,9 +132,9 @@ private:
         if (falling_ != 0 && rising_ != 0) emit(falling_ - rising_, rising_);
         rising_ = i;
         std::int32_t steepest = line_.difference(i);
-        for (std::uint32_t j = line_.firstStrong(i + 1, last_, threshold_); j <= last_;
-             j = line_.firstStrong(j + 1, last_, threshold_)) {
+        for (std::uint32_t j = i + 1; j <= last_; ++j) {
             const std::int32_t d = line_.difference(j);
+            if (!strong(d)) continue;
             if (d < 0) {
                 i = j;
                 return true;

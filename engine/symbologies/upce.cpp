@@ -122,13 +122,30 @@ bool UpceDecoder::marginsFit(const ElementList& line, std::uint32_t start) const
     return startRoom && endRoom;
 }
 
-// What startGuardDirection measures first in each direction: a symbol read
-// backward has its start guard's outer pair and its first digit at the end.
-bool UpceDecoder::guardsMayFit(const Element* window) const {
+// What startGuardValid and endGuardValid measure, in either direction: read
+// backward, the start guard and the first digit lie at the window's end, the
+// end guard and the last digit at its front.
+bool UpceDecoder::guardsMayFit(std::uint32_t start) const {
     constexpr std::uint32_t kStartGuardElements = 3;
     constexpr std::uint32_t kDigitElements = 4;
-    return mayBeGuardPair(window, 0, kStartGuardElements) ||
-           mayBeGuardPair(window, elementCount_ - 2, elementCount_ - kStartGuardElements - kDigitElements);
+    constexpr std::uint32_t kInnerEndPairs = 4;
+    const std::uint32_t end = start + elementCount_;
+    const std::uint32_t endGuard = end - kEndGuardElements;
+    const auto forwardFits = [&] {
+        if (!mayBeGuardPair(start, start + kStartGuardElements)) return false;
+        for (std::uint32_t p = endGuard; p < endGuard + kInnerEndPairs; ++p) {
+            if (!mayBeGuardPair(p, endGuard - kDigitElements)) return false;
+        }
+        return true;
+    };
+    const auto backwardFits = [&] {
+        if (!mayBeGuardPair(end - 2, end - kStartGuardElements - kDigitElements)) return false;
+        for (std::uint32_t p = start + 1; p < start + 1 + kInnerEndPairs; ++p) {
+            if (!mayBeGuardPair(p, start + kEndGuardElements)) return false;
+        }
+        return true;
+    };
+    return forwardFits() || backwardFits();
 }
 
 // The end guard's four inner pairs, measured against the last digit; its
