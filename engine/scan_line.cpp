@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace vantry {
 namespace {
@@ -73,19 +74,24 @@ private:
     SampleList& samples_;
 };
 
+// The walk into a LineSamples: the pixel index is carried from point to
+// point, one row is one image width further on.
 class LineSamplesSink {
 public:
     LineSamplesSink(const GreyImage& image, LineSamples& samples) : image_(image), samples_(samples) {}
     ~LineSamplesSink() { samples_.finishFilling(filler_); }
     LineSamplesSink(const LineSamplesSink&) = delete;
     LineSamplesSink& operator=(const LineSamplesSink&) = delete;
-    void reserve(std::uint32_t n) { filler_ = samples_.startFilling(n); }
-    void push(std::int32_t x, std::int32_t y) { filler_.push(image_.at(x, y), x, y); }
+    void reserve(std::uint32_t n) { filler_ = samples_.startFilling(image_, n); }
+    void push(std::int32_t x, std::int32_t y) {
+        filler_.push(static_cast<std::size_t>(y) * image_.width + static_cast<std::uint32_t>(x));
+    }
+    LineSamples::Filler& filler() { return filler_; }
 
 private:
     const GreyImage& image_;
     LineSamples& samples_;
-    LineSamples::Filler filler_{nullptr, nullptr, 0};
+    LineSamples::Filler filler_{nullptr, nullptr, nullptr, 0};
 };
 
 // The rows strictly between two successive points of a walk, as fillGap
@@ -105,10 +111,10 @@ void pushGap(Point previous, Point next, Sink& sink) {
 void LineSamples::reserve(std::uint32_t n) {
     if (capacity_ >= n) return;
     greys_.reset();
-    positions_.reset();
+    pixels_.reset();
     capacity_ = count_ = 0;
     greys_.reset(new std::uint8_t[n]);
-    positions_.reset(new Point[n]);
+    pixels_.reset(new std::size_t[n]);
     capacity_ = n;
 }
 
@@ -225,11 +231,93 @@ void DirectionWalk::walkInto(std::int32_t k, std::int32_t spacing, std::int32_t 
     placement.y0 = y0;
 
     sink.reserve(image.width + image.height);
-    if (t > 0.0f) {
+    if constexpr (std::is_same_v<Sink, LineSamplesSink>) {
+        if (t > 0.0f) {
+            walkRightDown(x0, y0, sink.filler());
+        } else {
+            walkLeftDown(x0, m, sink.filler());
+        }
+    } else if (t > 0.0f) {
         walkRightDown(x0, y0, sink);
     } else {
         walkLeftDown(x0, m, sink);
     }
+}
+
+// The same walks as the templates below, for a LineSamples: each point's
+// pixel index follows from the previous one's, and the rows of a gap are one
+// width apart, so no pixel position is multiplied out per sample.
+void DirectionWalk::walkRightDown(std::int32_t x0, std::int32_t y0, LineSamples::Filler& out) const {
+    // Filled through a copy, which no store of a grey can alias, so that the
+    // count and pointers stay in registers.
+    out = walkRightDownInto(x0, y0, out);
+}
+
+void DirectionWalk::walkLeftDown(std::int32_t x0, std::int32_t crossing, LineSamples::Filler& out) const {
+    out = walkLeftDownInto(x0, crossing, out);
+}
+
+LineSamples::Filler DirectionWalk::walkRightDownInto(std::int32_t x0, std::int32_t y0,
+                                                     LineSamples::Filler filler) const {
+    const auto width = static_cast<std::int32_t>(image_->width);
+    const auto height = static_cast<std::int32_t>(image_->height);
+    const std::size_t row = image_->width;
+    if (y0 >= height) return filler;
+    // Every step of a line lies within the table when there is one.
+    const bool tabulated = rows_.count() > image_->width && rowsFirst_ == 0;
+    const std::int32_t* table = rows_.items();
+    std::size_t at = static_cast<std::size_t>(y0) * row + static_cast<std::uint32_t>(x0);
+    std::int32_t y = y0;
+    filler.push(at);
+    for (std::int32_t i = 1; x0 + i < width; ++i) {
+        const std::int32_t next = y0 + (tabulated ? table[i] : computedRowOffset(i));
+        if (next >= height) break;
+        const std::int32_t gap = next - y - 1;
+        if (gap >= 1) {
+            const std::int32_t upper = (gap + 1) / 2;
+            std::size_t pixel = at;
+            for (std::int32_t r = 0; r < upper; ++r) filler.push(pixel += row);
+            ++pixel;  // the next column, for the lower half
+            for (std::int32_t r = upper; r < gap; ++r) filler.push(pixel += row);
+        }
+        at += static_cast<std::size_t>(next - y) * row + 1;
+        y = next;
+        filler.push(at);
+    }
+    return filler;
+}
+
+LineSamples::Filler DirectionWalk::walkLeftDownInto(std::int32_t x0, std::int32_t crossing,
+                                                    LineSamples::Filler filler) const {
+    const auto height = static_cast<std::int32_t>(image_->height);
+    const std::size_t row = image_->width;
+    const std::int32_t* table = rows_.items();
+    const std::int64_t tableFirst = rowsFirst_;
+    const std::int64_t tableCount = rows_.count();
+    const auto rowAt = [&](std::int32_t relativeColumn) {
+        const std::int64_t i = relativeColumn - tableFirst;
+        return i >= 0 && i < tableCount ? table[i] : computedRowAtColumn(relativeColumn);
+    };
+    std::int32_t y = rowAt(x0 - crossing);
+    if (y < 0 || y >= height) return filler;
+    std::size_t at = static_cast<std::size_t>(y) * row + static_cast<std::uint32_t>(x0);
+    filler.push(at);
+    for (std::int32_t x = x0 - 1; x >= 0; --x) {
+        const std::int32_t next = rowAt(x - crossing);
+        if (next < 0 || next >= height) break;
+        const std::int32_t gap = next - y - 1;
+        if (gap >= 1) {
+            const std::int32_t upper = (gap + 1) / 2;
+            std::size_t pixel = at;
+            for (std::int32_t r = 0; r < upper; ++r) filler.push(pixel += row);
+            --pixel;  // the next column, for the lower half
+            for (std::int32_t r = upper; r < gap; ++r) filler.push(pixel += row);
+        }
+        at += static_cast<std::size_t>(next - y) * row - 1;
+        y = next;
+        filler.push(at);
+    }
+    return filler;
 }
 
 template <typename Sink>

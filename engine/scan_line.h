@@ -32,7 +32,9 @@ void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples);
 
 // A scan line's samples with the greys kept in one row of bytes, apart from
-// the positions, so that the search for edges reads them in sequence.
+// the positions, so that the search for edges reads them in sequence. A
+// position is kept as the pixel's index in the image and turned into column
+// and row only when asked for, which is once per element found.
 class LineSamples {
 public:
     LineSamples() = default;
@@ -42,7 +44,9 @@ public:
     std::uint32_t count() const { return count_; }
     const std::uint8_t* greys() const { return greys_.get(); }
     std::uint8_t grey(std::uint32_t i) const { return greys_[i]; }
-    Point position(std::uint32_t i) const { return positions_[i]; }
+    Point position(std::uint32_t i) const {
+        return Point{static_cast<std::int32_t>(pixels_[i] % width_), static_cast<std::int32_t>(pixels_[i] / width_)};
+    }
 
     void clear() { count_ = 0; }
     // Makes room for n samples; the content is dropped when it must reallocate.
@@ -51,25 +55,28 @@ public:
     // Fills the samples in place: the walk writes through a Filler and hands
     // the count back at the end, so that a sample costs two stores.
     struct Filler {
+        const std::uint8_t* image;
         std::uint8_t* greys;
-        Point* positions;
+        std::size_t* pixels;
         std::uint32_t count;
-        void push(std::uint8_t grey, std::int32_t x, std::int32_t y) {
-            greys[count] = grey;
-            positions[count] = Point{x, y};
+        void push(std::size_t pixel) {
+            greys[count] = image[pixel];
+            pixels[count] = pixel;
             ++count;
         }
     };
-    // Starts filling after reserving room for n samples.
-    Filler startFilling(std::uint32_t n) {
+    // Starts filling from image after reserving room for n samples.
+    Filler startFilling(const GreyImage& image, std::uint32_t n) {
         reserve(n);
-        return Filler{greys_.get(), positions_.get(), 0};
+        width_ = image.width;
+        return Filler{image.pixels, greys_.get(), pixels_.get(), 0};
     }
     void finishFilling(const Filler& filler) { count_ = filler.count; }
 
 private:
     std::unique_ptr<std::uint8_t[]> greys_;
-    std::unique_ptr<Point[]> positions_;
+    std::unique_ptr<std::size_t[]> pixels_;
+    std::size_t width_ = 1;
     std::uint32_t capacity_ = 0;
     std::uint32_t count_ = 0;
 };
@@ -101,6 +108,10 @@ private:
                   LinePlacement& placement) const;
     template <typename Sink>
     void walkRightDown(std::int32_t x0, std::int32_t y0, Sink& sink) const;
+    void walkRightDown(std::int32_t x0, std::int32_t y0, LineSamples::Filler& filler) const;
+    void walkLeftDown(std::int32_t x0, std::int32_t crossing, LineSamples::Filler& filler) const;
+    LineSamples::Filler walkRightDownInto(std::int32_t x0, std::int32_t y0, LineSamples::Filler filler) const;
+    LineSamples::Filler walkLeftDownInto(std::int32_t x0, std::int32_t crossing, LineSamples::Filler filler) const;
     template <typename Sink>
     void walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& sink) const;
 
