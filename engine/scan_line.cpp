@@ -84,7 +84,7 @@ public:
     LineSamplesSink& operator=(const LineSamplesSink&) = delete;
     void reserve(std::uint32_t n) { filler_ = samples_.startFilling(image_, n); }
     void push(std::int32_t x, std::int32_t y) {
-        filler_.push(static_cast<std::size_t>(y) * image_.width + static_cast<std::uint32_t>(x));
+        filler_.push(static_cast<std::size_t>(y) * image_.width + static_cast<std::uint32_t>(x), x, y);
     }
     LineSamples::Filler& filler() { return filler_; }
 
@@ -111,10 +111,10 @@ void pushGap(Point previous, Point next, Sink& sink) {
 void LineSamples::reserve(std::uint32_t n) {
     if (capacity_ >= n) return;
     greys_.reset();
-    pixels_.reset();
+    positions_.reset();
     capacity_ = count_ = 0;
     greys_.reset(new std::uint8_t[n]);
-    pixels_.reset(new std::size_t[n]);
+    positions_.reset(new Point[n]);
     capacity_ = n;
 }
 
@@ -268,21 +268,22 @@ LineSamples::Filler DirectionWalk::walkRightDownInto(std::int32_t x0, std::int32
     const std::int32_t* table = rows_.items();
     std::size_t at = static_cast<std::size_t>(y0) * row + static_cast<std::uint32_t>(x0);
     std::int32_t y = y0;
-    filler.push(at);
-    for (std::int32_t i = 1; x0 + i < width; ++i) {
-        const std::int32_t next = y0 + (tabulated ? table[i] : computedRowOffset(i));
+    filler.push(at, x0, y0);
+    for (std::int32_t x = x0 + 1; x < width; ++x) {
+        const std::int32_t next = y0 + (tabulated ? table[x - x0] : computedRowOffset(x - x0));
         if (next >= height) break;
         const std::int32_t gap = next - y - 1;
         if (gap >= 1) {
             const std::int32_t upper = (gap + 1) / 2;
             std::size_t pixel = at;
-            for (std::int32_t r = 0; r < upper; ++r) filler.push(pixel += row);
+            std::int32_t r = y;
+            for (; r < y + upper; ++r) filler.push(pixel += row, x - 1, r + 1);
             ++pixel;  // the next column, for the lower half
-            for (std::int32_t r = upper; r < gap; ++r) filler.push(pixel += row);
+            for (; r < next - 1; ++r) filler.push(pixel += row, x, r + 1);
         }
         at += static_cast<std::size_t>(next - y) * row + 1;
         y = next;
-        filler.push(at);
+        filler.push(at, x, y);
     }
     return filler;
 }
@@ -301,7 +302,7 @@ LineSamples::Filler DirectionWalk::walkLeftDownInto(std::int32_t x0, std::int32_
     std::int32_t y = rowAt(x0 - crossing);
     if (y < 0 || y >= height) return filler;
     std::size_t at = static_cast<std::size_t>(y) * row + static_cast<std::uint32_t>(x0);
-    filler.push(at);
+    filler.push(at, x0, y);
     for (std::int32_t x = x0 - 1; x >= 0; --x) {
         const std::int32_t next = rowAt(x - crossing);
         if (next < 0 || next >= height) break;
@@ -309,13 +310,14 @@ LineSamples::Filler DirectionWalk::walkLeftDownInto(std::int32_t x0, std::int32_
         if (gap >= 1) {
             const std::int32_t upper = (gap + 1) / 2;
             std::size_t pixel = at;
-            for (std::int32_t r = 0; r < upper; ++r) filler.push(pixel += row);
+            std::int32_t r = y;
+            for (; r < y + upper; ++r) filler.push(pixel += row, x + 1, r + 1);
             --pixel;  // the next column, for the lower half
-            for (std::int32_t r = upper; r < gap; ++r) filler.push(pixel += row);
+            for (; r < next - 1; ++r) filler.push(pixel += row, x, r + 1);
         }
         at += static_cast<std::size_t>(next - y) * row - 1;
         y = next;
-        filler.push(at);
+        filler.push(at, x, y);
     }
     return filler;
 }

@@ -32,9 +32,7 @@ void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples);
 
 // A scan line's samples with the greys kept in one row of bytes, apart from
-// the positions, so that the search for edges reads them in sequence. A
-// position is kept as the pixel's index in the image and turned into column
-// and row only when asked for, which is once per element found.
+// the positions, so that the search for edges reads them in sequence.
 class LineSamples {
 public:
     LineSamples() = default;
@@ -44,9 +42,7 @@ public:
     std::uint32_t count() const { return count_; }
     const std::uint8_t* greys() const { return greys_.get(); }
     std::uint8_t grey(std::uint32_t i) const { return greys_[i]; }
-    Point position(std::uint32_t i) const {
-        return Point{static_cast<std::int32_t>(pixels_[i] % width_), static_cast<std::int32_t>(pixels_[i] / width_)};
-    }
+    Point position(std::uint32_t i) const { return positions_[i]; }
 
     void clear() { count_ = 0; }
     // Makes room for n samples; the content is dropped when it must reallocate.
@@ -57,26 +53,25 @@ public:
     struct Filler {
         const std::uint8_t* image;
         std::uint8_t* greys;
-        std::size_t* pixels;
+        Point* positions;
         std::uint32_t count;
-        void push(std::size_t pixel) {
+        // pixel is the index of (x, y) in the image.
+        void push(std::size_t pixel, std::int32_t x, std::int32_t y) {
             greys[count] = image[pixel];
-            pixels[count] = pixel;
+            positions[count] = Point{x, y};
             ++count;
         }
     };
     // Starts filling from image after reserving room for n samples.
     Filler startFilling(const GreyImage& image, std::uint32_t n) {
         reserve(n);
-        width_ = image.width;
-        return Filler{image.pixels, greys_.get(), pixels_.get(), 0};
+        return Filler{image.pixels, greys_.get(), positions_.get(), 0};
     }
     void finishFilling(const Filler& filler) { count_ = filler.count; }
 
 private:
     std::unique_ptr<std::uint8_t[]> greys_;
-    std::unique_ptr<std::size_t[]> pixels_;
-    std::size_t width_ = 1;
+    std::unique_ptr<Point[]> positions_;
     std::uint32_t capacity_ = 0;
     std::uint32_t count_ = 0;
 };
