@@ -158,13 +158,14 @@ std::string symbologyName(std::uint32_t symbology) {
 }
 
 std::string describe(BarcodeResult& r) {
-    std::string out = symbologyName(r.symbology) + " \"" + escaped(r.text.bytes(), r.text.length()) + "\"";
+    std::string out = symbologyName(r.symbology);
+    out.append(" \"").append(escaped(r.text.bytes(), r.text.length())).append("\"");
     if (!(r.data.length() == r.text.length() &&
           std::equal(r.data.bytes(), r.data.bytes() + r.data.length(), r.text.bytes()))) {
-        out += " data=\"" + escaped(r.data.bytes(), r.data.length()) + "\"";
+        out.append(" data=\"").append(escaped(r.data.bytes(), r.data.length())).append("\"");
     }
-    out += " bars=" + std::to_string(r.barCount) + (r.forward != 0 ? " fwd" : " rev");
-    for (const Point& p : r.corners) out += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    out.append(" bars=").append(std::to_string(r.barCount)).append(r.forward != 0 ? " fwd" : " rev");
+    for (const Point& p : r.corners) out.append(" ").append(std::to_string(p.x)).append(",").append(std::to_string(p.y));
     return out;
 }
 
@@ -177,7 +178,7 @@ std::string goldenLine(const std::string& name, const GoldenOptionSet& set, cons
     std::string line = name + " [" + set.name + "]";
     if (status != READER_OK) return line + " status " + std::to_string(status);
     if (results.count() == 0) return line + " -";
-    for (std::uint32_t i = 0; i < results.count(); ++i) line += " | " + describe(results[i]);
+    for (std::uint32_t i = 0; i < results.count(); ++i) line.append(" | ").append(describe(results[i]));
     return line;
 }
 
