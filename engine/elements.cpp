@@ -1,8 +1,12 @@
 #include "engine/elements.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "engine/scan_line.h"
+
+#include <algorithm>
+#include <type_traits>
 
 namespace vantry {
 namespace {
@@ -57,7 +61,49 @@ public:
         return i;
     }
 
+    // Marks the strong samples from `from` to `last` in the line's masks, one
+    // 64-sample word at a time without a branch per sample, so that the edge
+    // search then jumps from strong sample to strong sample. Only for a
+    // threshold of at least 1, where no strong difference is zero.
+    void markStrong(std::uint32_t from, std::uint32_t last, std::int32_t threshold) {
+        masks_ = samples_.strongMasks();
+        for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
+            std::uint64_t rising = 0;
+            std::uint64_t falling = 0;
+            const std::uint32_t first = std::max(word * kWordBits, from);
+            const std::uint32_t end = std::min(word * kWordBits + kWordBits - 1, last);
+            for (std::uint32_t i = first; i <= end; ++i) {
+                const std::int32_t d = difference(i);
+                const std::uint32_t bit = i % kWordBits;
+                rising |= static_cast<std::uint64_t>(d >= threshold) << bit;
+                falling |= static_cast<std::uint64_t>(-d >= threshold) << bit;
+            }
+            masks_.rising[word] = rising;
+            masks_.falling[word] = falling;
+        }
+    }
+
+    // The first sample from `from` to `last` whose mask bit is set; last + 1
+    // when there is none.
+    std::uint32_t nextRising(std::uint32_t from, std::uint32_t last) const { return nextSet(masks_.rising, from, last); }
+    std::uint32_t nextFalling(std::uint32_t from, std::uint32_t last) const { return nextSet(masks_.falling, from, last); }
+
 private:
+    static constexpr std::uint32_t kWordBits = 64;
+
+    static std::uint32_t nextSet(const std::uint64_t* mask, std::uint32_t from, std::uint32_t last) {
+        if (from > last) return last + 1;
+        std::uint32_t word = from / kWordBits;
+        std::uint64_t bits = mask[word] & (~std::uint64_t{0} << (from % kWordBits));
+        const std::uint32_t lastWord = last / kWordBits;
+        while (bits == 0) {
+            if (++word > lastWord) return last + 1;
+            bits = mask[word];
+        }
+        const std::uint32_t found = word * kWordBits + static_cast<std::uint32_t>(std::countr_zero(bits));
+        return found <= last ? found : last + 1;
+    }
+
     bool anyStrongInBlock(std::uint32_t i, std::int32_t threshold) const {
         const std::uint8_t* before = greys_ + i - 1;
         const std::uint8_t* after = greys_ + i + 1;
@@ -71,19 +117,37 @@ private:
 
     const LineSamples& samples_;
     const std::uint8_t* greys_;
+    LineSamples::StrongMasks masks_;
 };
+
+// Lines whose strong samples are marked in masks: the edges are followed from
+// mask bit to mask bit. The first strong sample is still found by the block
+// skip, so that a line without any edge is never marked.
+template <typename Line>
+constexpr bool kMarksStrong = std::is_same_v<Line, GreyRowLine>;
 
 template <typename Line>
 class EdgeWalker {
 public:
-    EdgeWalker(const Line& line, std::int32_t threshold, ElementList& elements)
+    EdgeWalker(Line& line, std::int32_t threshold, ElementList& elements)
         : line_(line), threshold_(threshold), elements_(elements), last_(line.count() - 2) {}
 
     void run() {
         std::uint32_t i = 1;
+        bool marked = false;
         while (true) {
             i = line_.firstStrong(i, last_, threshold_);
             if (i > last_) break;
+            if constexpr (kMarksStrong<Line>) {
+                if (!marked && threshold_ >= 1) {
+                    line_.markStrong(i, last_, threshold_);
+                    marked = true;
+                }
+                if (marked) {
+                    runMarked(i);
+                    break;
+                }
+            }
             const std::int32_t d = line_.difference(i);
             if (falling_ == 0 && rising_ == 0) emitFirstElement(i, d);
             const bool more = d < 0 ? followFalling(i) : followRising(i);
@@ -94,6 +158,54 @@ public:
 
 private:
     bool strong(std::int32_t d) const { return std::abs(d) >= threshold_; }
+
+    // The loop of run from the first strong sample i on, over the marks.
+    void runMarked(std::uint32_t i) {
+        while (true) {
+            const std::int32_t d = line_.difference(i);
+            if (falling_ == 0 && rising_ == 0) emitFirstElement(i, d);
+            const bool more = d < 0 ? followFallingMarked(i) : followRisingMarked(i);
+            if (!more) return;
+        }
+    }
+
+    // followFalling over the marks: the falling samples before the first
+    // rising one compete for the steepest, in order, as there.
+    bool followFallingMarked(std::uint32_t& i) {
+        if (falling_ != 0 && rising_ != 0) emit(rising_ - falling_, falling_);
+        falling_ = i;
+        std::int32_t steepest = line_.difference(i);
+        const std::uint32_t opposite = line_.nextRising(i + 1, last_);
+        for (std::uint32_t j = line_.nextFalling(i + 1, opposite - 1); j < opposite;
+             j = line_.nextFalling(j + 1, opposite - 1)) {
+            const std::int32_t d = line_.difference(j);
+            if (d < steepest) {
+                steepest = d;
+                falling_ = j;
+            }
+        }
+        if (opposite > last_) return false;
+        i = opposite;
+        return true;
+    }
+
+    bool followRisingMarked(std::uint32_t& i) {
+        if (falling_ != 0 && rising_ != 0) emit(falling_ - rising_, rising_);
+        rising_ = i;
+        std::int32_t steepest = line_.difference(i);
+        const std::uint32_t opposite = line_.nextFalling(i + 1, last_);
+        for (std::uint32_t j = line_.nextRising(i + 1, opposite - 1); j < opposite;
+             j = line_.nextRising(j + 1, opposite - 1)) {
+            const std::int32_t d = line_.difference(j);
+            if (d > steepest) {
+                steepest = d;
+                rising_ = j;
+            }
+        }
+        if (opposite > last_) return false;
+        i = opposite;
+        return true;
+    }
 
     void emit(std::uint32_t width, std::uint32_t at) {
         const Point p = line_.position(at);
@@ -158,7 +270,7 @@ private:
         }
     }
 
-    const Line& line_;
+    Line& line_;
     const std::int32_t threshold_;
     ElementList& elements_;
     const std::uint32_t last_;  // the last sample with two neighbours
@@ -167,11 +279,11 @@ private:
 };
 
 template <typename Line>
-bool extractFrom(const Line& line, std::int32_t threshold, ElementList& elements) {
+bool extractFrom(Line&& line, std::int32_t threshold, ElementList& elements) {
     elements.clear();
     elements.reserve(kInitialElementCapacity);
     if (line.count() <= 2) return false;
-    EdgeWalker<Line>(line, threshold, elements).run();
+    EdgeWalker<std::remove_reference_t<Line>>(line, threshold, elements).run();
     return elements.count() >= kMinLineElements;
 }
 

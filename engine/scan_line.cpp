@@ -112,9 +112,15 @@ void LineSamples::reserve(std::uint32_t n) {
     if (capacity_ >= n) return;
     greys_.reset();
     positions_.reset();
+    rising_.reset();
+    falling_.reset();
     capacity_ = count_ = 0;
+    constexpr std::uint32_t kMaskBits = 64;
+    const std::uint32_t words = n / kMaskBits + 2;
     greys_.reset(new std::uint8_t[n]);
     positions_.reset(new Point[n]);
+    rising_.reset(new std::uint64_t[words]);
+    falling_.reset(new std::uint64_t[words]);
     capacity_ = n;
 }
 

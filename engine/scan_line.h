@@ -69,9 +69,20 @@ public:
     }
     void finishFilling(const Filler& filler) { count_ = filler.count; }
 
+    // Scratch for the edge search: one bit per sample, set where the grey
+    // difference across the sample rises or falls by at least a threshold.
+    // Kept with the samples so that no line allocates its own.
+    struct StrongMasks {
+        std::uint64_t* rising = nullptr;
+        std::uint64_t* falling = nullptr;
+    };
+    StrongMasks strongMasks() const { return StrongMasks{rising_.get(), falling_.get()}; }
+
 private:
     std::unique_ptr<std::uint8_t[]> greys_;
     std::unique_ptr<Point[]> positions_;
+    std::unique_ptr<std::uint64_t[]> rising_;
+    std::unique_ptr<std::uint64_t[]> falling_;
     std::uint32_t capacity_ = 0;
     std::uint32_t count_ = 0;
 };
