@@ -2,7 +2,9 @@
 // (each reader told the folder's symbology, as in corpus_bench) and a
 // 4000 x 3000 image of grey noise without a barcode. The readers take turns
 // on every image, so a change of load on the machine touches all alike.
-// Prints one "name vantry-seconds zxing-seconds zbar-seconds" line per measure.
+// Prints one "name vantry-seconds zxing-seconds zbar-seconds" line per measure;
+// each image counts with the fastest of its repeats, the figure least
+// disturbed by other work on the machine.
 //   peer_speed [--repeats N] CORPUS_DIR
 #include <algorithm>
 #include <array>
@@ -30,18 +32,15 @@ double secondsOf(BenchReader& reader, const GreyImage& image, const ReadSettings
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The median of `repeats` reads per reader, the readers taking turns.
-Seconds medianSeconds(Readers& readers, const GreyImage& image, const ReadSettings& settings, unsigned repeats) {
+// The fastest of `repeats` reads per reader, the readers taking turns.
+Seconds fastestSeconds(Readers& readers, const GreyImage& image, const ReadSettings& settings, unsigned repeats) {
     std::array<std::vector<double>, kReaders> times;
     for (unsigned k = 0; k < repeats; ++k) {
         for (std::size_t r = 0; r < kReaders; ++r) times[r].push_back(secondsOf(*readers[r], image, settings));
     }
-    Seconds median{};
-    for (std::size_t r = 0; r < kReaders; ++r) {
-        std::sort(times[r].begin(), times[r].end());
-        median[r] = times[r][times[r].size() / 2];
-    }
-    return median;
+    Seconds fastest{};
+    for (std::size_t r = 0; r < kReaders; ++r) fastest[r] = *std::min_element(times[r].begin(), times[r].end());
+    return fastest;
 }
 
 ReadSettings folderSettings(const CorpusFolder& folder) {
@@ -77,13 +76,13 @@ int main(int argc, char** argv) {
         for (const CorpusImage& file : folder.images) {
             std::string reason;
             if (!loadGrey(file.path, image, reason)) continue;
-            const Seconds s = medianSeconds(readers, image, folderSettings(folder), repeats);
+            const Seconds s = fastestSeconds(readers, image, folderSettings(folder), repeats);
             for (std::size_t r = 0; r < kReaders; ++r) corpus[r] += s[r];
         }
     }
     print("corpus-upright", corpus);
     fillBlank(image, 4000, 3000, true);
     ReadSettings every;
-    print("noise-4000x3000", medianSeconds(readers, image, every, 1));
+    print("noise-4000x3000", fastestSeconds(readers, image, every, 1));
     return 0;
 }

@@ -35,7 +35,7 @@ if [ "${1:-}" = "--speed" ]; then
   export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
   now="$(mktemp)"; before="$(mktemp)"; peers="$(mktemp)"
   trap 'rm -f "$now" "$before" "$peers"' EXIT
-  # Old and new engine take turns; the faster of two rounds counts for each.
+  # Old and new engine take turns; the fastest decode of either round counts.
   for round in 1 2; do
     echo "speed: round $round, engine $baseline" >&2
     "$build/bench/sweep_timer_baseline" --repeats "$repeats" --large-repeats 1 >>"$before"
@@ -47,7 +47,7 @@ if [ "${1:-}" = "--speed" ]; then
     "$build/bench/peer_speed" --repeats 3 "$corpus" >"$peers"
   fi
   echo "Speed of the sweep, $(date +%Y-%m-%d), commit $(git -C "$root" rev-parse --short HEAD), against engine $baseline."
-  echo "Every symbology on, no barcode found, both passes over all 36 directions; the faster of two rounds, each a median of $repeats (1 for 4000 x 3000)."
+  echo "Every symbology on, no barcode found, both passes over all 36 directions; the fastest of 2 x $repeats decodes (2 x 1 for 4000 x 3000); corpus: the fastest of 3 per image."
   echo
   awk -v base="$baseline" '
     FNR == 1 { file++ }

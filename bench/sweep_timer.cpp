@@ -3,7 +3,8 @@
 // canvas of grey noise that breaks every line into many elements, and a
 // 4000 x 3000 one of the same noise. It uses nothing but the engine's Reader,
 // so that bench/run.sh --speed can build it against an older engine too and
-// print the two side by side. Prints one "name milliseconds" line per image.
+// print the two side by side. Prints one "name milliseconds" line per image:
+// the fastest of the repeats, the figure least disturbed by other work on the machine.
 //   sweep_timer [--repeats N] [--large-repeats N]   (0 large repeats: skip the large image)
 #include <algorithm>
 #include <chrono>
@@ -19,8 +20,8 @@
 
 namespace {
 
-// Median milliseconds of `repeats` decodes with every symbology on.
-double medianMs(const vantry::GreyImage& image, int repeats) {
+// The fastest of `repeats` decodes with every symbology on, in milliseconds.
+double fastestMs(const vantry::GreyImage& image, int repeats) {
     vantry::Reader reader;
     vantry::DecodeOptions options;
     options.symbologyMask = vantry::SYM_ALL;
@@ -34,8 +35,7 @@ double medianMs(const vantry::GreyImage& image, int repeats) {
         ms.push_back(std::chrono::duration<double, std::milli>(stop - start).count());
         if (results.count() != 0) std::fprintf(stderr, "sweep_timer: a barcode was reported on a blank canvas\n");
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return *std::min_element(ms.begin(), ms.end());
 }
 
 }  // namespace
@@ -49,11 +49,11 @@ int main(int argc, char** argv) {
     }
     vantry::GreyImage image;
     vantry::bench::fillBlank(image, 640, 480, false);
-    std::printf("white-640x480 %.3f\n", medianMs(image, repeats));
+    std::printf("white-640x480 %.3f\n", fastestMs(image, repeats));
     vantry::bench::fillBlank(image, 640, 480, true);
-    std::printf("noise-640x480 %.3f\n", medianMs(image, repeats));
+    std::printf("noise-640x480 %.3f\n", fastestMs(image, repeats));
     if (largeRepeats == 0) return 0;
     vantry::bench::fillBlank(image, 4000, 3000, true);
-    std::printf("noise-4000x3000 %.3f\n", medianMs(image, largeRepeats));
+    std::printf("noise-4000x3000 %.3f\n", fastestMs(image, largeRepeats));
     return 0;
 }
