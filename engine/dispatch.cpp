@@ -63,7 +63,16 @@ bool Dispatcher::enabled(const SymbologyDecoder& decoder) const {
 
 bool Dispatcher::decodeLine(const SampleList& samples, std::int32_t threshold, BarcodeResult& result,
                             ElementList& elements, std::int32_t& first, std::int32_t& last) {
-    if (!extractElements(samples, threshold, elements)) return false;
+    return extractElements(samples, threshold, elements) && decodeElements(elements, result, first, last);
+}
+
+bool Dispatcher::decodeLine(const LineSamples& samples, std::int32_t threshold, BarcodeResult& result,
+                            ElementList& elements, std::int32_t& first, std::int32_t& last) {
+    return extractElements(samples, threshold, elements) && decodeElements(elements, result, first, last);
+}
+
+bool Dispatcher::decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
+                                std::int32_t& last) {
     if (options_->runsOnly == 0 && elements.count() >= kMinLocateElements &&
         locateOnLine(elements, result, first, last)) {
         return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/decoder_set.h"
+#include "engine/scan_line.h"
 #include "engine/types.h"
 
 namespace vantry {
@@ -23,11 +24,15 @@ public:
     // and last receive the positions of its first and last bar in elements.
     bool decodeLine(const SampleList& samples, std::int32_t threshold, BarcodeResult& result,
                     ElementList& elements, std::int32_t& first, std::int32_t& last);
+    bool decodeLine(const LineSamples& samples, std::int32_t threshold, BarcodeResult& result,
+                    ElementList& elements, std::int32_t& first, std::int32_t& last);
 
     // Offers one run (bar first, bar last) to the decoders.
     bool decodeRun(const ElementList& run, std::uint32_t barCount, BarcodeResult& result);
 
 private:
+    bool decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
+                        std::int32_t& last);
     bool enabled(const SymbologyDecoder& decoder) const;
     bool locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
                       std::int32_t& last);

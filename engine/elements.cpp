@@ -1,6 +1,12 @@
 #include "engine/elements.h"
 
+#include <bit>
 #include <cstdlib>
+
+#include "engine/scan_line.h"
+
+#include <algorithm>
+#include <type_traits>
 
 namespace vantry {
 namespace {
@@ -8,20 +14,141 @@ namespace {
 constexpr std::uint32_t kInitialElementCapacity = 200;
 // A trailing stretch shorter than this is noise at the line's end, not an element.
 constexpr std::uint32_t kMinTrailingWidth = 2;
+// Samples whose differences are tested together when skipping a weak stretch.
+constexpr std::uint32_t kSkipBlock = 16;
 
+// The samples of a SampleList, read one by one.
+class SampleListLine {
+public:
+    explicit SampleListLine(const SampleList& samples) : samples_(samples) {}
+    std::uint32_t count() const { return samples_.count(); }
+    std::int32_t grey(std::uint32_t i) const { return samples_[i].grey; }
+    Point position(std::uint32_t i) const { return Point{samples_[i].x, samples_[i].y}; }
+    std::int32_t difference(std::uint32_t i) const { return grey(i + 1) - grey(i - 1); }
+
+    std::uint32_t firstStrong(std::uint32_t from, std::uint32_t last, std::int32_t threshold) const {
+        std::uint32_t i = from;
+        while (i <= last && std::abs(difference(i)) < threshold) ++i;
+        return i;
+    }
+
+private:
+    const SampleList& samples_;
+};
+
+// The samples of a LineSamples, whose greys lie in one row of bytes.
+class GreyRowLine {
+public:
+    explicit GreyRowLine(const LineSamples& samples) : samples_(samples), greys_(samples.greys()) {}
+    std::uint32_t count() const { return samples_.count(); }
+    std::int32_t grey(std::uint32_t i) const { return greys_[i]; }
+    Point position(std::uint32_t i) const { return samples_.position(i); }
+    std::int32_t difference(std::uint32_t i) const { return grey(i + 1) - grey(i - 1); }
+
+    // Whole blocks of weak samples are passed over by one test that the
+    // compiler can make on all of a block's differences at once; the block
+    // holding a strong sample is then read sample by sample, so the answer is
+    // the first strong sample exactly as a plain scan finds it.
+    // A strong sample close by is found one by one first, as among the
+    // elements of a symbol or of noise the next edge is near.
+    std::uint32_t firstStrong(std::uint32_t from, std::uint32_t last, std::int32_t threshold) const {
+        std::uint32_t i = from;
+        for (const std::uint32_t near = from + kSkipBlock; i <= last && i < near; ++i) {
+            if (std::abs(difference(i)) >= threshold) return i;
+        }
+        while (i + kSkipBlock - 1 <= last && !anyStrongInBlock(i, threshold)) i += kSkipBlock;
+        while (i <= last && std::abs(difference(i)) < threshold) ++i;
+        return i;
+    }
+
+    // Marks the strong samples from `from` to `last` in the line's masks, one
+    // 64-sample word at a time without a branch per sample, so that the edge
+    // search then jumps from strong sample to strong sample. Only for a
+    // threshold of at least 1, where no strong difference is zero.
+    void markStrong(std::uint32_t from, std::uint32_t last, std::int32_t threshold) {
+        masks_ = samples_.strongMasks();
+        for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
+            std::uint64_t rising = 0;
+            std::uint64_t falling = 0;
+            const std::uint32_t first = std::max(word * kWordBits, from);
+            const std::uint32_t end = std::min(word * kWordBits + kWordBits - 1, last);
+            for (std::uint32_t i = first; i <= end; ++i) {
+                const std::int32_t d = difference(i);
+                const std::uint32_t bit = i % kWordBits;
+                rising |= static_cast<std::uint64_t>(d >= threshold) << bit;
+                falling |= static_cast<std::uint64_t>(-d >= threshold) << bit;
+            }
+            masks_.rising[word] = rising;
+            masks_.falling[word] = falling;
+        }
+    }
+
+    // The first sample from `from` to `last` whose mask bit is set; last + 1
+    // when there is none.
+    std::uint32_t nextRising(std::uint32_t from, std::uint32_t last) const { return nextSet(masks_.rising, from, last); }
+    std::uint32_t nextFalling(std::uint32_t from, std::uint32_t last) const { return nextSet(masks_.falling, from, last); }
+
+private:
+    static constexpr std::uint32_t kWordBits = 64;
+
+    static std::uint32_t nextSet(const std::uint64_t* mask, std::uint32_t from, std::uint32_t last) {
+        if (from > last) return last + 1;
+        std::uint32_t word = from / kWordBits;
+        std::uint64_t bits = mask[word] & (~std::uint64_t{0} << (from % kWordBits));
+        const std::uint32_t lastWord = last / kWordBits;
+        while (bits == 0) {
+            if (++word > lastWord) return last + 1;
+            bits = mask[word];
+        }
+        const std::uint32_t found = word * kWordBits + static_cast<std::uint32_t>(std::countr_zero(bits));
+        return found <= last ? found : last + 1;
+    }
+
+    bool anyStrongInBlock(std::uint32_t i, std::int32_t threshold) const {
+        const std::uint8_t* before = greys_ + i - 1;
+        const std::uint8_t* after = greys_ + i + 1;
+        int strong = 0;
+        for (std::uint32_t n = 0; n < kSkipBlock; ++n) {
+            const int d = static_cast<int>(after[n]) - static_cast<int>(before[n]);
+            strong |= static_cast<int>(d >= threshold) | static_cast<int>(-d >= threshold);
+        }
+        return strong != 0;
+    }
+
+    const LineSamples& samples_;
+    const std::uint8_t* greys_;
+    LineSamples::StrongMasks masks_;
+};
+
+// Lines whose strong samples are marked in masks: the edges are followed from
+// mask bit to mask bit. The first strong sample is still found by the block
+// skip, so that a line without any edge is never marked.
+template <typename Line>
+constexpr bool kMarksStrong = std::is_same_v<Line, GreyRowLine>;
+
+template <typename Line>
 class EdgeWalker {
 public:
-    EdgeWalker(const SampleList& samples, std::int32_t threshold, ElementList& elements)
-        : samples_(samples), threshold_(threshold), elements_(elements), last_(samples.count() - 2) {}
+    EdgeWalker(Line& line, std::int32_t threshold, ElementList& elements)
+        : line_(line), threshold_(threshold), elements_(elements), last_(line.count() - 2) {}
 
     void run() {
         std::uint32_t i = 1;
-        while (i <= last_) {
-            const std::int32_t d = difference(i);
-            if (!strong(d)) {
-                ++i;
-                continue;
+        bool marked = false;
+        while (true) {
+            i = line_.firstStrong(i, last_, threshold_);
+            if (i > last_) break;
+            if constexpr (kMarksStrong<Line>) {
+                if (!marked && threshold_ >= 1) {
+                    line_.markStrong(i, last_, threshold_);
+                    marked = true;
+                }
+                if (marked) {
+                    runMarked(i);
+                    break;
+                }
             }
+            const std::int32_t d = line_.difference(i);
             if (falling_ == 0 && rising_ == 0) emitFirstElement(i, d);
             const bool more = d < 0 ? followFalling(i) : followRising(i);
             if (!more) break;
@@ -30,19 +157,65 @@ public:
     }
 
 private:
-    std::int32_t difference(std::uint32_t i) const {
-        return static_cast<std::int32_t>(samples_[i + 1].grey) - static_cast<std::int32_t>(samples_[i - 1].grey);
-    }
     bool strong(std::int32_t d) const { return std::abs(d) >= threshold_; }
 
+    // The loop of run from the first strong sample i on, over the marks.
+    void runMarked(std::uint32_t i) {
+        while (true) {
+            const std::int32_t d = line_.difference(i);
+            if (falling_ == 0 && rising_ == 0) emitFirstElement(i, d);
+            const bool more = d < 0 ? followFallingMarked(i) : followRisingMarked(i);
+            if (!more) return;
+        }
+    }
+
+    // followFalling over the marks: the falling samples before the first
+    // rising one compete for the steepest, in order, as there.
+    bool followFallingMarked(std::uint32_t& i) {
+        if (falling_ != 0 && rising_ != 0) emit(rising_ - falling_, falling_);
+        falling_ = i;
+        std::int32_t steepest = line_.difference(i);
+        const std::uint32_t opposite = line_.nextRising(i + 1, last_);
+        for (std::uint32_t j = line_.nextFalling(i + 1, opposite - 1); j < opposite;
+             j = line_.nextFalling(j + 1, opposite - 1)) {
+            const std::int32_t d = line_.difference(j);
+            if (d < steepest) {
+                steepest = d;
+                falling_ = j;
+            }
+        }
+        if (opposite > last_) return false;
+        i = opposite;
+        return true;
+    }
+
+    bool followRisingMarked(std::uint32_t& i) {
+        if (falling_ != 0 && rising_ != 0) emit(falling_ - rising_, rising_);
+        rising_ = i;
+        std::int32_t steepest = line_.difference(i);
+        const std::uint32_t opposite = line_.nextFalling(i + 1, last_);
+        for (std::uint32_t j = line_.nextRising(i + 1, opposite - 1); j < opposite;
+             j = line_.nextRising(j + 1, opposite - 1)) {
+            const std::int32_t d = line_.difference(j);
+            if (d > steepest) {
+                steepest = d;
+                rising_ = j;
+            }
+        }
+        if (opposite > last_) return false;
+        i = opposite;
+        return true;
+    }
+
     void emit(std::uint32_t width, std::uint32_t at) {
-        elements_.push(Element{width, samples_[at].x, samples_[at].y});
+        const Point p = line_.position(at);
+        elements_.push(Element{width, p.x, p.y});
     }
 
     // The line's first element runs from its start to the first strong
     // sample; a line that starts dark gets an empty light element before it.
     void emitFirstElement(std::uint32_t i, std::int32_t d) {
-        if (d > 0) elements_.push(Element{0, samples_[0].x, samples_[0].y});
+        if (d > 0) emit(0, 0);
         emit(i, i);
     }
 
@@ -51,9 +224,9 @@ private:
     bool followFalling(std::uint32_t& i) {
         if (falling_ != 0 && rising_ != 0) emit(rising_ - falling_, falling_);
         falling_ = i;
-        std::int32_t steepest = difference(i);
+        std::int32_t steepest = line_.difference(i);
         for (std::uint32_t j = i + 1; j <= last_; ++j) {
-            const std::int32_t d = difference(j);
+            const std::int32_t d = line_.difference(j);
             if (!strong(d)) continue;
             if (d > 0) {
                 i = j;
@@ -70,9 +243,9 @@ private:
     bool followRising(std::uint32_t& i) {
         if (falling_ != 0 && rising_ != 0) emit(falling_ - rising_, rising_);
         rising_ = i;
-        std::int32_t steepest = difference(i);
+        std::int32_t steepest = line_.difference(i);
         for (std::uint32_t j = i + 1; j <= last_; ++j) {
-            const std::int32_t d = difference(j);
+            const std::int32_t d = line_.difference(j);
             if (!strong(d)) continue;
             if (d < 0) {
                 i = j;
@@ -87,7 +260,7 @@ private:
     }
 
     void emitLastElements() {
-        const std::uint32_t lastSample = samples_.count() - 1;
+        const std::uint32_t lastSample = line_.count() - 1;
         if (rising_ > falling_) {
             emit(rising_ - falling_, falling_);
             if (lastSample - rising_ >= kMinTrailingWidth) emit(lastSample - rising_, rising_);
@@ -97,7 +270,7 @@ private:
         }
     }
 
-    const SampleList& samples_;
+    Line& line_;
     const std::int32_t threshold_;
     ElementList& elements_;
     const std::uint32_t last_;  // the last sample with two neighbours
@@ -105,14 +278,23 @@ private:
     std::uint32_t rising_ = 0;
 };
 
+template <typename Line>
+bool extractFrom(Line&& line, std::int32_t threshold, ElementList& elements) {
+    elements.clear();
+    elements.reserve(kInitialElementCapacity);
+    if (line.count() <= 2) return false;
+    EdgeWalker<std::remove_reference_t<Line>>(line, threshold, elements).run();
+    return elements.count() >= kMinLineElements;
+}
+
 }  // namespace
 
 bool extractElements(const SampleList& samples, std::int32_t threshold, ElementList& elements) {
-    elements.clear();
-    elements.reserve(kInitialElementCapacity);
-    if (samples.count() <= 2) return false;
-    EdgeWalker(samples, threshold, elements).run();
-    return elements.count() >= kMinLineElements;
+    return extractFrom(SampleListLine(samples), threshold, elements);
+}
+
+bool extractElements(const LineSamples& samples, std::int32_t threshold, ElementList& elements) {
+    return extractFrom(GreyRowLine(samples), threshold, elements);
 }
 
 }  // namespace vantry

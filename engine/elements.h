@@ -16,4 +16,8 @@ constexpr std::uint32_t kMinLineElements = 9;
 // Returns true when at least kMinLineElements elements result.
 bool extractElements(const SampleList& samples, std::int32_t threshold, ElementList& elements);
 
+class LineSamples;
+// The same for a scan line whose greys lie in one row of bytes.
+bool extractElements(const LineSamples& samples, std::int32_t threshold, ElementList& elements);
+
 }  // namespace vantry

@@ -52,7 +52,7 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
     if (results.capacity() == 0) results.resetCapacity(1);
     dispatcher_.setOptions(options);
     lineSpacing_ = kLineSpacing;
-    samples_.reserve(image.width + image.height);
+    lineSamples_.reserve(image.width + image.height);
 
     edgeThreshold_ = kFirstPassThreshold;
     sweep();
@@ -78,6 +78,7 @@ void LinearScanner::sweep() {
 // Lines 0, 1, -1, 2, -2, ... from the centre outwards until they leave the image.
 bool LinearScanner::scanDirection(float angle) {
     angle_ = angle;
+    walk_.prepare(*image_, angle);
     bool more = true;
     for (std::int32_t k = 0; more; k = k > 0 ? -k : -k + 1) {
         if (processLine(k, lineResult_, more)) {
@@ -91,15 +92,15 @@ bool LinearScanner::scanDirection(float angle) {
 bool LinearScanner::processLine(std::int32_t k, BarcodeResult& result, bool& more) {
     more = true;
     GreyImage& image = *image_;
-    sampleLine(image, angle_, k, lineSpacing_, 0, samples_, placement_);
-    if (samples_.count() < kMinLineSamples) {
+    walk_.walk(k, lineSpacing_, 0, lineSamples_, placement_);
+    if (lineSamples_.count() < kMinLineSamples) {
         more = false;
         return false;
     }
 
     std::int32_t s = 0;
     std::int32_t e = 0;
-    if (!dispatcher_.decodeLine(samples_, edgeThreshold_, result, lineElements_, s, e)) return false;
+    if (!dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e)) return false;
     const Point p1 = startEdge(lineElements_, s);
     const Point p2 = endEdge(lineElements_, e);
 
@@ -109,9 +110,9 @@ bool LinearScanner::processLine(std::int32_t k, BarcodeResult& result, bool& mor
     std::int32_t e2 = 0;
     bool confirmed = false;
     for (const std::int32_t offset : {kConfirmOffset, -kConfirmOffset}) {
-        sampleLine(image, angle_, k, lineSpacing_, offset, samples_, placement_);
-        if (samples_.count() >= kMinLineSamples &&
-            dispatcher_.decodeLine(samples_, edgeThreshold_, confirmResult_, confirmElements_, s2, e2)) {
+        walk_.walk(k, lineSpacing_, offset, lineSamples_, placement_);
+        if (lineSamples_.count() >= kMinLineSamples &&
+            dispatcher_.decodeLine(lineSamples_, edgeThreshold_, confirmResult_, confirmElements_, s2, e2)) {
             confirmed = true;
             break;
         }

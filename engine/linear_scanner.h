@@ -27,7 +27,9 @@ private:
 
     std::int32_t lineSpacing_ = 5;
     std::int16_t edgeThreshold_ = 10;
-    SampleList samples_;
+    DirectionWalk walk_;
+    LineSamples lineSamples_;
+    SampleList samples_;  // scratch of the outline's probes
     DecoderSet decoders_;
     Dispatcher dispatcher_{decoders_};
     float angle_ = 0.0f;

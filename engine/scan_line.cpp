@@ -2,12 +2,19 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace vantry {
 namespace {
 
 constexpr double kPi = 3.1415926535;
 constexpr double kOneOver180 = 0.005555555555555556;
+constexpr float kRowAngle = 0.0f;
+constexpr float kRowAngleReversed = 180.0f;
+constexpr float kColumnAngle = 90.0f;
+// Table entries beyond the rows a line can meet, so that rounding at the
+// range's ends never sends a step past the table.
+constexpr double kTableSlack = 2.0;
 
 bool inside(const GreyImage& image, std::int32_t x, std::int32_t y) {
     return x >= 0 && y >= 0 && static_cast<std::uint32_t>(x) < image.width &&
@@ -52,39 +59,173 @@ void sampleColumn(const GreyImage& image, std::int32_t x, std::int32_t fromY, st
     for (std::int32_t y = fromY; y <= toY; ++y) pushPixel(image, x, y, samples);
 }
 
+// Where a scan line's walk puts its samples. Every point a walk visits lies
+// inside the image (its ends are clamped or tested, and the rows between two
+// points lie between theirs), and no walk has more than width + height
+// points, so the sinks reserve once and push without checks.
+class SampleListSink {
+public:
+    SampleListSink(const GreyImage& image, SampleList& samples) : image_(image), samples_(samples) {}
+    void reserve(std::uint32_t n) { samples_.reserve(n); }
+    void push(std::int32_t x, std::int32_t y) { samples_.pushUnchecked(Sample{image_.at(x, y), x, y}); }
+
+private:
+    const GreyImage& image_;
+    SampleList& samples_;
+};
+
+// The walk into a LineSamples: the pixel index is carried from point to
+// point, one row is one image width further on.
+class LineSamplesSink {
+public:
+    LineSamplesSink(const GreyImage& image, LineSamples& samples) : image_(image), samples_(samples) {}
+    ~LineSamplesSink() { samples_.finishFilling(filler_); }
+    LineSamplesSink(const LineSamplesSink&) = delete;
+    LineSamplesSink& operator=(const LineSamplesSink&) = delete;
+    void reserve(std::uint32_t n) { filler_ = samples_.startFilling(image_, n); }
+    void push(std::int32_t x, std::int32_t y) {
+        filler_.push(static_cast<std::size_t>(y) * image_.width + static_cast<std::uint32_t>(x), x, y);
+    }
+    LineSamples::Filler& filler() { return filler_; }
+
+private:
+    const GreyImage& image_;
+    LineSamples& samples_;
+    LineSamples::Filler filler_{nullptr, nullptr, nullptr, 0};
+};
+
+// The rows strictly between two successive points of a walk, as fillGap
+// places them.
+template <typename Sink>
+void pushGap(Point previous, Point next, Sink& sink) {
+    const std::int32_t gap = next.y - previous.y - 1;
+    if (gap < 1) return;
+    const std::int32_t upper = (gap + 1) / 2;
+    std::int32_t y = previous.y + 1;
+    for (std::int32_t i = 0; i < upper; ++i, ++y) sink.push(previous.x, y);
+    for (std::int32_t i = upper; i < gap; ++i, ++y) sink.push(next.x, y);
+}
+
 }  // namespace
 
-void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_t spacing,
-                std::int32_t offset, SampleList& samples, LinePlacement& placement) {
+void LineSamples::reserve(std::uint32_t n) {
+    if (capacity_ >= n) return;
+    greys_.reset();
+    positions_.reset();
+    rising_.reset();
+    falling_.reset();
+    capacity_ = count_ = 0;
+    constexpr std::uint32_t kMaskBits = 64;
+    const std::uint32_t words = n / kMaskBits + 2;
+    greys_.reset(new std::uint8_t[n]);
+    positions_.reset(new Point[n]);
+    rising_.reset(new std::uint64_t[words]);
+    falling_.reset(new std::uint64_t[words]);
+    capacity_ = n;
+}
+
+void DirectionWalk::prepare(const GreyImage& image, float angle, bool tabulate) {
+    image_ = &image;
+    angle_ = angle;
+    rows_.clear();
+    rowsFirst_ = 0;
+    if (angle <= kRowAngle || angle >= kRowAngleReversed || angle == kColumnAngle) return;
+    radians_ = static_cast<double>(angle) * kPi * kOneOver180;
+    tangent_ = static_cast<float>(std::tan(radians_));
+    if (!tabulate) return;
+
+    const auto width = static_cast<double>(image.width);
+    const auto height = static_cast<std::int32_t>(image.height);
+    const std::int32_t halfH = height / 2;
+    double first = 0.0;
+    double last = width;
+    if (tangent_ <= 0.0f) {
+        // The columns, counted from the crossing, whose row lies in the image.
+        const double steepness = -static_cast<double>(tangent_);
+        first = -(height - halfH) / steepness - kTableSlack;
+        last = halfH / steepness + kTableSlack;
+    }
+    // Directions so flat that the table would outgrow a walk compute each row instead.
+    const double limit = 4.0 * (width + height);
+    if (!std::isfinite(first) || !std::isfinite(last) || last - first > limit) return;
+    rowsFirst_ = static_cast<std::int32_t>(std::floor(first));
+    const auto count = static_cast<std::uint32_t>(std::ceil(last) - rowsFirst_ + 1);
+    rows_.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::int32_t at = rowsFirst_ + static_cast<std::int32_t>(i);
+        rows_.pushUnchecked(tangent_ > 0.0f ? computedRowOffset(at) : computedRowAtColumn(at));
+    }
+}
+
+// Both lookups fall back to the computation the table was filled with.
+std::int32_t DirectionWalk::rowOffsetAt(std::int32_t step) const {
+    const std::int64_t i = std::int64_t{step} - rowsFirst_;
+    if (i >= 0 && i < rows_.count()) return rows_[static_cast<std::uint32_t>(i)];
+    return computedRowOffset(step);
+}
+
+std::int32_t DirectionWalk::rowAtColumnFromCrossing(std::int32_t relativeColumn) const {
+    const std::int64_t i = std::int64_t{relativeColumn} - rowsFirst_;
+    if (i >= 0 && i < rows_.count()) return rows_[static_cast<std::uint32_t>(i)];
+    return computedRowAtColumn(relativeColumn);
+}
+
+std::int32_t DirectionWalk::computedRowOffset(std::int32_t step) const {
+    return truncToInt(static_cast<float>(step) * tangent_);
+}
+
+std::int32_t DirectionWalk::computedRowAtColumn(std::int32_t relativeColumn) const {
+    const auto halfHF = static_cast<float>(static_cast<std::int32_t>(image_->height) / 2);
+    return truncToInt(static_cast<float>(relativeColumn) * tangent_ + halfHF);
+}
+
+void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, LineSamples& samples,
+                         LinePlacement& placement) const {
     samples.clear();
-    placement.angle = angle;
+    LineSamplesSink sink(*image_, samples);
+    walkInto(k, spacing, offset, sink, placement);
+}
+
+void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
+                         LinePlacement& placement) const {
+    samples.clear();
+    SampleListSink sink(*image_, samples);
+    walkInto(k, spacing, offset, sink, placement);
+}
+
+template <typename Sink>
+void DirectionWalk::walkInto(std::int32_t k, std::int32_t spacing, std::int32_t offset, Sink& sink,
+                             LinePlacement& placement) const {
+    placement.angle = angle_;
     placement.index = k;
     placement.spacing = spacing;
-    if (angle < 0.0f || angle > 180.0f) return;
+    if (angle_ < kRowAngle || angle_ > kRowAngleReversed) return;
 
+    const GreyImage& image = *image_;
     const auto width = static_cast<std::int32_t>(image.width);
     const auto height = static_cast<std::int32_t>(image.height);
     const std::int32_t halfW = width / 2;
     const std::int32_t halfH = height / 2;
     const std::int32_t distance = k * spacing + offset;
 
-    if (angle == 0.0f || angle == 180.0f) {
+    if (angle_ == kRowAngle || angle_ == kRowAngleReversed) {
         // Positive k lies above the centre, a positive offset below the line.
         const std::int32_t y = halfH - k * spacing + offset;
         if (y < 0 || y >= height) return;
-        sampleRow(image, y, 0, width - 1, samples);
+        sink.reserve(image.width);
+        for (std::int32_t x = 0; x < width; ++x) sink.push(x, y);
         return;
     }
-    if (angle == 90.0f) {
+    if (angle_ == kColumnAngle) {
         const std::int32_t x = halfW + distance;
         if (x < 0 || x >= width) return;
-        sampleColumn(image, x, 0, height - 1, samples);
+        sink.reserve(image.height);
+        for (std::int32_t y = 0; y < height; ++y) sink.push(x, y);
         return;
     }
 
-    const double radians = static_cast<double>(angle) * kPi * kOneOver180;
-    const auto t = static_cast<float>(std::tan(radians));
-    const std::int32_t m = halfW + truncToInt(distance / std::sin(radians));
+    const float t = tangent_;
+    const std::int32_t m = halfW + truncToInt(distance / std::sin(radians_));
     std::int32_t x0 = m - truncToInt(static_cast<float>(halfH) / t);
     std::int32_t y0 = halfH - truncToInt(static_cast<float>(m) * t);
     if (x0 < 0) x0 = 0;
@@ -95,27 +236,133 @@ void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_
     placement.x0 = x0;
     placement.y0 = y0;
 
-    Point previous;
-    bool first = true;
-    if (t > 0.0f) {
-        // Right and down.
-        for (std::int32_t i = 0;; ++i) {
-            const std::int32_t x = x0 + i;
-            const std::int32_t y = y0 + truncToInt(static_cast<float>(i) * t);
-            if (x >= width || y >= height) break;
-            walkTo(image, previous, first, Point{x, y}, samples);
+    sink.reserve(image.width + image.height);
+    if constexpr (std::is_same_v<Sink, LineSamplesSink>) {
+        if (t > 0.0f) {
+            walkRightDown(x0, y0, sink.filler());
+        } else {
+            walkLeftDown(x0, m, sink.filler());
         }
+    } else if (t > 0.0f) {
+        walkRightDown(x0, y0, sink);
     } else {
-        // Left and down.
-        const auto halfHF = static_cast<float>(halfH);
-        for (std::int32_t i = 0;; ++i) {
-            const std::int32_t x = x0 - i;
-            if (x < 0) break;
-            const std::int32_t y = truncToInt(static_cast<float>(x - m) * t + halfHF);
-            if (y < 0 || y >= height) break;
-            walkTo(image, previous, first, Point{x, y}, samples);
-        }
+        walkLeftDown(x0, m, sink);
     }
+}
+
+// The same walks as the templates below, for a LineSamples: each point's
+// pixel index follows from the previous one's, and the rows of a gap are one
+// width apart, so no pixel position is multiplied out per sample.
+void DirectionWalk::walkRightDown(std::int32_t x0, std::int32_t y0, LineSamples::Filler& out) const {
+    // Filled through a copy, which no store of a grey can alias, so that the
+    // count and pointers stay in registers.
+    out = walkRightDownInto(x0, y0, out);
+}
+
+void DirectionWalk::walkLeftDown(std::int32_t x0, std::int32_t crossing, LineSamples::Filler& out) const {
+    out = walkLeftDownInto(x0, crossing, out);
+}
+
+LineSamples::Filler DirectionWalk::walkRightDownInto(std::int32_t x0, std::int32_t y0,
+                                                     LineSamples::Filler filler) const {
+    const auto width = static_cast<std::int32_t>(image_->width);
+    const auto height = static_cast<std::int32_t>(image_->height);
+    const std::size_t row = image_->width;
+    if (y0 >= height) return filler;
+    // Every step of a line lies within the table when there is one.
+    const bool tabulated = rows_.count() > image_->width && rowsFirst_ == 0;
+    const std::int32_t* table = rows_.items();
+    std::size_t at = static_cast<std::size_t>(y0) * row + static_cast<std::uint32_t>(x0);
+    std::int32_t y = y0;
+    filler.push(at, x0, y0);
+    for (std::int32_t x = x0 + 1; x < width; ++x) {
+        const std::int32_t next = y0 + (tabulated ? table[x - x0] : computedRowOffset(x - x0));
+        if (next >= height) break;
+        const std::int32_t gap = next - y - 1;
+        if (gap >= 1) {
+            const std::int32_t upper = (gap + 1) / 2;
+            std::size_t pixel = at;
+            std::int32_t r = y;
+            for (; r < y + upper; ++r) filler.push(pixel += row, x - 1, r + 1);
+            ++pixel;  // the next column, for the lower half
+            for (; r < next - 1; ++r) filler.push(pixel += row, x, r + 1);
+        }
+        at += static_cast<std::size_t>(next - y) * row + 1;
+        y = next;
+        filler.push(at, x, y);
+    }
+    return filler;
+}
+
+LineSamples::Filler DirectionWalk::walkLeftDownInto(std::int32_t x0, std::int32_t crossing,
+                                                    LineSamples::Filler filler) const {
+    const auto height = static_cast<std::int32_t>(image_->height);
+    const std::size_t row = image_->width;
+    const std::int32_t* table = rows_.items();
+    const std::int64_t tableFirst = rowsFirst_;
+    const std::int64_t tableCount = rows_.count();
+    const auto rowAt = [&](std::int32_t relativeColumn) {
+        const std::int64_t i = relativeColumn - tableFirst;
+        return i >= 0 && i < tableCount ? table[i] : computedRowAtColumn(relativeColumn);
+    };
+    std::int32_t y = rowAt(x0 - crossing);
+    if (y < 0 || y >= height) return filler;
+    std::size_t at = static_cast<std::size_t>(y) * row + static_cast<std::uint32_t>(x0);
+    filler.push(at, x0, y);
+    for (std::int32_t x = x0 - 1; x >= 0; --x) {
+        const std::int32_t next = rowAt(x - crossing);
+        if (next < 0 || next >= height) break;
+        const std::int32_t gap = next - y - 1;
+        if (gap >= 1) {
+            const std::int32_t upper = (gap + 1) / 2;
+            std::size_t pixel = at;
+            std::int32_t r = y;
+            for (; r < y + upper; ++r) filler.push(pixel += row, x + 1, r + 1);
+            --pixel;  // the next column, for the lower half
+            for (; r < next - 1; ++r) filler.push(pixel += row, x, r + 1);
+        }
+        at += static_cast<std::size_t>(next - y) * row - 1;
+        y = next;
+        filler.push(at, x, y);
+    }
+    return filler;
+}
+
+template <typename Sink>
+void DirectionWalk::walkRightDown(std::int32_t x0, std::int32_t y0, Sink& sink) const {
+    const auto width = static_cast<std::int32_t>(image_->width);
+    const auto height = static_cast<std::int32_t>(image_->height);
+    if (y0 >= height) return;
+    Point previous{x0, y0};
+    sink.push(x0, y0);
+    for (std::int32_t i = 1;; ++i) {
+        const Point next{x0 + i, y0 + rowOffsetAt(i)};
+        if (next.x >= width || next.y >= height) break;
+        if (next.y > previous.y + 1) pushGap(previous, next, sink);
+        sink.push(next.x, next.y);
+        previous = next;
+    }
+}
+
+template <typename Sink>
+void DirectionWalk::walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& sink) const {
+    const auto height = static_cast<std::int32_t>(image_->height);
+    Point previous;
+    for (std::int32_t x = x0; x >= 0; --x) {
+        const Point next{x, rowAtColumnFromCrossing(x - crossing)};
+        if (next.y < 0 || next.y >= height) break;
+        if (x != x0 && next.y > previous.y + 1) pushGap(previous, next, sink);
+        sink.push(next.x, next.y);
+        previous = next;
+    }
+}
+
+void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_t spacing,
+                std::int32_t offset, SampleList& samples, LinePlacement& placement) {
+    // One line does not repay a table, so the walk computes each row.
+    DirectionWalk walk;
+    walk.prepare(image, angle, false);
+    walk.walk(k, spacing, offset, samples, placement);
 }
 
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples) {

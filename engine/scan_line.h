@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/types.h"
 
@@ -29,5 +30,103 @@ void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_
 // Fills samples with the pixels of the segment from a to b, running from the
 // upper end to the lower end (left to right for a horizontal segment).
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples);
+
+// A scan line's samples with the greys kept in one row of bytes, apart from
+// the positions, so that the search for edges reads them in sequence.
+class LineSamples {
+public:
+    LineSamples() = default;
+    LineSamples(const LineSamples&) = delete;
+    LineSamples& operator=(const LineSamples&) = delete;
+
+    std::uint32_t count() const { return count_; }
+    const std::uint8_t* greys() const { return greys_.get(); }
+    std::uint8_t grey(std::uint32_t i) const { return greys_[i]; }
+    Point position(std::uint32_t i) const { return positions_[i]; }
+
+    void clear() { count_ = 0; }
+    // Makes room for n samples; the content is dropped when it must reallocate.
+    void reserve(std::uint32_t n);
+
+    // Fills the samples in place: the walk writes through a Filler and hands
+    // the count back at the end, so that a sample costs two stores.
+    struct Filler {
+        const std::uint8_t* image;
+        std::uint8_t* greys;
+        Point* positions;
+        std::uint32_t count;
+        // pixel is the index of (x, y) in the image.
+        void push(std::size_t pixel, std::int32_t x, std::int32_t y) {
+            greys[count] = image[pixel];
+            positions[count] = Point{x, y};
+            ++count;
+        }
+    };
+    // Starts filling from image after reserving room for n samples.
+    Filler startFilling(const GreyImage& image, std::uint32_t n) {
+        reserve(n);
+        return Filler{image.pixels, greys_.get(), positions_.get(), 0};
+    }
+    void finishFilling(const Filler& filler) { count_ = filler.count; }
+
+    // Scratch for the edge search: one bit per sample, set where the grey
+    // difference across the sample rises or falls by at least a threshold.
+    // Kept with the samples so that no line allocates its own.
+    struct StrongMasks {
+        std::uint64_t* rising = nullptr;
+        std::uint64_t* falling = nullptr;
+    };
+    StrongMasks strongMasks() const { return StrongMasks{rising_.get(), falling_.get()}; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> greys_;
+    std::unique_ptr<Point[]> positions_;
+    std::unique_ptr<std::uint64_t[]> rising_;
+    std::unique_ptr<std::uint64_t[]> falling_;
+    std::uint32_t capacity_ = 0;
+    std::uint32_t count_ = 0;
+};
+
+// The lines of one direction, walked with the row (or column) of every step
+// looked up in a table made once per direction instead of computed per pixel.
+// The table holds exactly what sampleLine computes, so the samples are the same.
+class DirectionWalk {
+public:
+    // Prepares the direction angle (degrees, 0..180) over image; without
+    // tabulate every row is computed as the walk meets it.
+    void prepare(const GreyImage& image, float angle, bool tabulate = true);
+    // Fills samples with line k at distance k * spacing + offset, as sampleLine does.
+    void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, LineSamples& samples,
+              LinePlacement& placement) const;
+    void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
+              LinePlacement& placement) const;
+
+    // The row of step `step` of a line slanting down to the right, relative to its first row.
+    std::int32_t rowOffsetAt(std::int32_t step) const;
+    // The row of a line slanting down to the left, at `column` minus the line's crossing.
+    std::int32_t rowAtColumnFromCrossing(std::int32_t relativeColumn) const;
+
+private:
+    std::int32_t computedRowOffset(std::int32_t step) const;
+    std::int32_t computedRowAtColumn(std::int32_t relativeColumn) const;
+    template <typename Sink>
+    void walkInto(std::int32_t k, std::int32_t spacing, std::int32_t offset, Sink& sink,
+                  LinePlacement& placement) const;
+    template <typename Sink>
+    void walkRightDown(std::int32_t x0, std::int32_t y0, Sink& sink) const;
+    void walkRightDown(std::int32_t x0, std::int32_t y0, LineSamples::Filler& filler) const;
+    void walkLeftDown(std::int32_t x0, std::int32_t crossing, LineSamples::Filler& filler) const;
+    LineSamples::Filler walkRightDownInto(std::int32_t x0, std::int32_t y0, LineSamples::Filler filler) const;
+    LineSamples::Filler walkLeftDownInto(std::int32_t x0, std::int32_t crossing, LineSamples::Filler filler) const;
+    template <typename Sink>
+    void walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& sink) const;
+
+    const GreyImage* image_ = nullptr;
+    float angle_ = 0.0f;
+    double radians_ = 0.0;
+    float tangent_ = 0.0f;
+    PodList<std::int32_t> rows_;   // the table; its first entry stands for step or column rowsFirst_
+    std::int32_t rowsFirst_ = 0;
+};
 
 }  // namespace vantry

@@ -131,6 +131,37 @@ std::optional<std::uint8_t> measureCharacter(const ElementList& list, std::uint3
     return value;
 }
 
+// Every character a line search opens a candidate with (the three starts, and
+// the stop met at its final bar) begins with edge distances of 3 and 2 modules.
+constexpr std::uint8_t kOpeningFirstDistance = 3;
+constexpr std::uint8_t kOpeningSecondDistance = 2;
+constexpr bool opensWith(std::uint8_t value) {
+    return kCode128Edges[value].e[0] == kOpeningFirstDistance && kCode128Edges[value].e[1] == kOpeningSecondDistance;
+}
+static_assert(opensWith(kCode128StartA) && opensWith(kCode128StartB) && opensWith(kCode128StartC) &&
+              opensWith(kCode128ReversedStop));
+
+// Whether distance may classify as `modules` against the character width:
+// whole-number bounds at modules -/+ a half, widened by one unit of the
+// doubled scale on each side so that they hold whatever classifyDistance's
+// rounding does. A necessary condition only.
+bool mayMeasure(std::uint64_t distance, std::uint64_t characterWidth, std::uint8_t modules) {
+    const std::uint64_t doubled = 2 * kCode128ModulesPerCharacter * distance;
+    return doubled + 1 >= (2u * modules - 1) * characterWidth && doubled <= (2u * modules + 1) * characterWidth + 1;
+}
+
+// Whether the six elements from d may measure as a start or as a stop met at
+// its final bar. The line search tries every bar; this rejects most of them
+// by two whole-number comparisons before the character is measured, and it
+// never rejects one that measures as an opening character.
+bool mayOpenCandidate(const ElementList& list, std::uint32_t d) {
+    const Element* w = list.items() + d;
+    std::uint64_t width = 0;
+    for (std::uint32_t i = 0; i < kCharacterElements; ++i) width += w[i].width;
+    return mayMeasure(std::uint64_t{w[0].width} + w[1].width, width, kOpeningFirstDistance) &&
+           mayMeasure(std::uint64_t{w[1].width} + w[2].width, width, kOpeningSecondDistance);
+}
+
 bool measuresAs(const ElementList& list, std::uint32_t first, Reading reading, std::uint8_t expected) {
     const std::optional<std::uint8_t> value = measureCharacter(list, first, reading);
     return value && *value == expected;
@@ -216,7 +247,8 @@ int Code128Decoder::locate(const ElementList& line, std::int32_t& first, std::in
         values_.clear();
         const std::uint32_t candidateFirst = d;
         std::uint32_t candidateLast = 0;
-        const std::optional<std::uint8_t> value = measureCharacter(line, d, Reading::Forward);
+        const std::optional<std::uint8_t> value =
+            mayOpenCandidate(line, d) ? measureCharacter(line, d, Reading::Forward) : std::nullopt;
         bool found = false;
         if (value && isStart(*value)) {
             startValue_ = *value;

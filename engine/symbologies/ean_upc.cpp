@@ -78,8 +78,17 @@ int UpcaDecoder::locate(const ElementList& line, std::int32_t& first, std::int32
     if (line.count() < elementCount_ + 1) return DECODE_NOT_FOUND;
     // Bars stand at the odd positions of a line; a window begins with a bar.
     int status = DECODE_NOT_FOUND;
+    widthSums_.reserve(line.count() + 1);
+    widthSums_.clear();
+    widthSums_.pushUnchecked(0);
+    for (std::uint32_t i = 0; i < line.count(); ++i) widthSums_.pushUnchecked(widthSums_[i] + line[i].width);
     for (std::uint32_t start = 1; start <= line.count() - elementCount_; start += 2) {
+        if (!guardsMayFit(start)) {
+            status = DECODE_NO_START_GUARD;
+            continue;
+        }
         status = decodeWindow(line.items() + start);
+        if (status == DECODE_OK && !marginsFit(line, start)) status = DECODE_NOT_FOUND;
         if (status == DECODE_OK) {
             first = static_cast<std::int32_t>(start);
             last = static_cast<std::int32_t>(start + elementCount_ - 1);
@@ -254,6 +263,41 @@ bool UpcaDecoder::checkMiddleGuard(const Element* window) {
         if (!pairIsGuardWidth(window, p, p + 1)) return false;
     }
     return true;
+}
+
+bool UpcaDecoder::marginsFit(const ElementList&, std::uint32_t) const { return true; }
+
+// The start guard's inner pair against the first digit, the end guard's
+// against the last, and the middle guard's pairs against the digits on
+// either side, as checkStartGuard, checkEndGuard and checkMiddleGuard measure them.
+bool UpcaDecoder::guardsMayFit(std::uint32_t start) const {
+    if (!mayBeGuardPair(start + 1, start + kGuardElements) ||
+        !mayBeGuardPair(start + elementCount_ - 3, start + elementCount_ - kGuardElements - kDigitElements)) {
+        return false;
+    }
+    const std::uint32_t leftDigit = start + digitStart(halfDigits_ - 1);
+    const std::uint32_t middle = leftDigit + kDigitElements;
+    const std::uint32_t rightDigit = middle + kMiddleGuardElements;
+    for (std::uint32_t p = middle; p < middle + 3; ++p) {
+        if (!mayBeGuardPair(p, leftDigit)) return false;
+    }
+    for (std::uint32_t p = middle + 1; p < middle + 4; ++p) {
+        if (!mayBeGuardPair(p, rightDigit)) return false;
+    }
+    return true;
+}
+
+// classifyModules puts the pair at 2 modules when it lies between 1.5 and 2.5
+// modules of the digit, digitWidth / 7 each. Doubled, in whole numbers:
+// 3 * digitWidth <= 14 * pair < 5 * digitWidth. The bounds here are one unit
+// wider on each side, far more than the rounding of the measured bounds.
+bool UpcaDecoder::mayBeGuardPair(std::uint32_t first, std::uint32_t digit) const {
+    constexpr std::uint64_t kDoubledModules = 2 * kModulesPerDigit;
+    constexpr std::uint64_t kDoubledLower = 2 * kGuardPairModules - 1;
+    constexpr std::uint64_t kDoubledUpper = 2 * kGuardPairModules + 1;
+    const std::uint64_t digitWidth = widthOf(digit, kDigitElements);
+    const std::uint64_t pair = kDoubledModules * widthOf(first, 2);
+    return pair + 1 >= kDoubledLower * digitWidth && pair <= kDoubledUpper * digitWidth + 1;
 }
 
 std::uint32_t Ean13Decoder::symbology() const { return SYM_EAN13; }

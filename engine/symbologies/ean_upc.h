@@ -30,6 +30,18 @@ public:
 protected:
     UpcaDecoder(std::uint32_t halfDigits, std::uint32_t barCount, std::uint32_t elementCount);
 
+    // Whether the light elements around a symbol found by the line search at
+    // `start` let it stand; the full-width symbols need no quiet zone.
+    virtual bool marginsFit(const ElementList& line, std::uint32_t start) const;
+    // A cheap necessary condition of the guards that decodeWindow checks,
+    // tested first at each position of the line search, where most windows
+    // fail. Positions are those of the line the search is running on.
+    virtual bool guardsMayFit(std::uint32_t start) const;
+    // Whether the pair of elements from `first` may measure 2 modules against
+    // the digit of four elements from `digit`; never false where
+    // pairIsGuardWidth holds.
+    bool mayBeGuardPair(std::uint32_t first, std::uint32_t digit) const;
+
     // The steps below receive a pointer to the first of elementCount_
     // elements; the callers have checked that the list holds them all.
     virtual int decodeWindow(const Element* window);
@@ -84,6 +96,12 @@ private:
     bool checkEndGuard(const Element* window);
     bool checkMiddleGuard(const Element* window);
 
+    // The line search's running sums of element widths: entry i is the sum
+    // of the line's first i widths, so any stretch's width is one subtraction.
+    PodList<std::uint64_t> widthSums_;
+    std::uint64_t widthOf(std::uint32_t first, std::uint32_t count) const {
+        return widthSums_[first + count] - widthSums_[first];
+    }
     // Borders at 1.5, 2.5, 3.5, 4.5 and 5.5 modules of the digit last measured.
     std::array<double, kModuleBoundCount> moduleBounds_{};
 };

@@ -40,9 +40,21 @@ std::uint32_t UpceDecoder::symbology() const { return SYM_UPCE; }
 
 int UpceDecoder::decodeWindow(const Element* window) {
     data.clear();
-    const std::optional<ReadDirection> direction = startGuardDirection(window);
-    if (!direction) return DECODE_NO_START_GUARD;
-    if (!endGuardValid(window, *direction)) return DECODE_NO_END_GUARD;
+    // A reversed symbol whose last digit ends in a wide bar shows a start
+    // guard at its front too; its end guard then fails, and the other
+    // direction reads it.
+    int guardStatus = DECODE_NO_START_GUARD;
+    std::optional<ReadDirection> direction;
+    for (const ReadDirection candidate : {ReadDirection::Forward, ReadDirection::Backward}) {
+        if (!startGuardValid(window, candidate)) continue;
+        guardStatus = DECODE_NO_END_GUARD;
+        if (endGuardValid(window, candidate)) {
+            direction = candidate;
+            break;
+        }
+    }
+    if (!direction) return guardStatus;
+    forward = *direction == ReadDirection::Forward ? 1 : 0;
     data.reserve(kUpcaDigits);
 
     const int status = decodeLeftHalf(window, *direction);
@@ -78,18 +90,62 @@ bool UpceDecoder::checkDigitValid() const {
     return mod10Valid(expansion_.bytes(), expansion_.length(), Mod10Weighting::ThreeOnEven);
 }
 
-// The symbol runs forward when its first two elements measure 2 modules
-// against the first digit, else reversed when its last two do against the
-// digit next to them. A forward match is final even if the rest then fails.
-std::optional<ReadDirection> UpceDecoder::startGuardDirection(const Element* window) {
-    for (const ReadDirection direction : {ReadDirection::Forward, ReadDirection::Backward}) {
-        forward = direction == ReadDirection::Forward ? 1 : 0;
-        setBoundsFromDigit(window, 0, direction);
-        if (pairIsGuardWidth(window, readingPosition(0, direction), readingPosition(1, direction))) {
-            return direction;
+// The symbol may run in `direction` when its first two elements, read that
+// way, measure 2 modules against the first digit.
+bool UpceDecoder::startGuardValid(const Element* window, ReadDirection direction) {
+    setBoundsFromDigit(window, 0, direction);
+    return pairIsGuardWidth(window, readingPosition(0, direction), readingPosition(1, direction));
+}
+
+// The light element before the start guard must be at least 3 modules wide,
+// the one after the end guard at least as wide as the end guard; an element
+// that the line's end cuts off (the first or last of the line) counts as wide.
+bool UpceDecoder::marginsFit(const ElementList& line, std::uint32_t start) const {
+    constexpr std::uint64_t kSymbolModules = 51;
+    constexpr std::uint64_t kStartMarginModules = 3;
+    const Element* window = line.items() + start;
+    std::uint64_t symbolWidth = 0;
+    for (std::uint32_t i = 0; i < elementCount_; ++i) symbolWidth += window[i].width;
+    // In list order: the light element before the window and the one after it.
+    const std::uint32_t before = start - 1;
+    const std::uint32_t after = start + elementCount_;
+    const std::uint32_t startSide = forward != 0 ? before : after;
+    const std::uint32_t endSide = forward != 0 ? after : before;
+    const std::uint32_t guardStart = forward != 0 ? elementCount_ - kEndGuardElements : 0;
+    std::uint64_t endGuardWidth = 0;
+    for (std::uint32_t i = guardStart; i < guardStart + kEndGuardElements; ++i) endGuardWidth += window[i].width;
+
+    const auto cutByLineEnd = [&line](std::uint32_t i) { return i == 0 || i + 1 >= line.count(); };
+    const auto widthAt = [&line](std::uint32_t i) { return std::uint64_t{line[i].width}; };
+    const bool startRoom = cutByLineEnd(startSide) || widthAt(startSide) * kSymbolModules >= kStartMarginModules * symbolWidth;
+    const bool endRoom = cutByLineEnd(endSide) || widthAt(endSide) >= endGuardWidth;
+    return startRoom && endRoom;
+}
+
+// What startGuardValid and endGuardValid measure, in either direction: read
+// backward, the start guard and the first digit lie at the window's end, the
+// end guard and the last digit at its front.
+bool UpceDecoder::guardsMayFit(std::uint32_t start) const {
+    constexpr std::uint32_t kStartGuardElements = 3;
+    constexpr std::uint32_t kDigitElements = 4;
+    constexpr std::uint32_t kInnerEndPairs = 4;
+    const std::uint32_t end = start + elementCount_;
+    const std::uint32_t endGuard = end - kEndGuardElements;
+    const auto forwardFits = [&] {
+        if (!mayBeGuardPair(start, start + kStartGuardElements)) return false;
+        for (std::uint32_t p = endGuard; p < endGuard + kInnerEndPairs; ++p) {
+            if (!mayBeGuardPair(p, endGuard - kDigitElements)) return false;
         }
-    }
-    return std::nullopt;
+        return true;
+    };
+    const auto backwardFits = [&] {
+        if (!mayBeGuardPair(end - 2, end - kStartGuardElements - kDigitElements)) return false;
+        for (std::uint32_t p = start + 1; p < start + 1 + kInnerEndPairs; ++p) {
+            if (!mayBeGuardPair(p, start + kEndGuardElements)) return false;
+        }
+        return true;
+    };
+    return forwardFits() || backwardFits();
 }
 
 // The end guard's four inner pairs, measured against the last digit; its

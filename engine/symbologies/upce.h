@@ -16,7 +16,13 @@ public:
     std::uint32_t symbology() const override;
 
 protected:
-    // The start guard fixes the direction; there is no retry the other way.
+    // The start guard's outer pair against the first digit, at either end.
+    bool guardsMayFit(std::uint32_t start) const override;
+    // The left half of a longer symbol with its centre guard has the shape of
+    // a UPC-E: a symbol found on a line must have light room on both sides.
+    bool marginsFit(const ElementList& line, std::uint32_t start) const override;
+    // The start guard chooses the direction; when that direction fails at the
+    // end guard, the other is tried.
     int decodeWindow(const Element* window) override;
     // Reads all six digits and takes the check digit from their parities.
     int decodeLeftHalf(const Element* window, ReadDirection direction) override;
@@ -24,7 +30,7 @@ protected:
     bool checkDigitValid() const override;
 
 private:
-    std::optional<ReadDirection> startGuardDirection(const Element* window);
+    bool startGuardValid(const Element* window, ReadDirection direction);
     bool endGuardValid(const Element* window, ReadDirection direction);
     void formExpansion();
     void formUpceNumber();

@@ -71,13 +71,14 @@ TEST(ScanEanUpc, ExampleNumbersAtManyAngles) {
         {"UPC-A", SYM_UPCA, "012345678905", "012345678905"},
         {"EAN-8", SYM_EAN8, "12345670", "12345670"},
         {"UPC-E read both ways", SYM_UPCE, "01234531", "01234531"},
+        // Its last digit ends in a wide bar, so reversed it shows a start
+        // guard at both ends; the end guard decides.
+        {"UPC-E ending in a wide bar, both ways", SYM_UPCE, "01234565", "01234565"},
     };
     for (const Case& c : cases) expectReadEverywhere(c, options, {std::begin(kAngles), std::end(kAngles)});
 }
 
-// UPC-E 01234565 ends in a digit whose last bar makes a reversed symbol pass
-// the start-guard direction test forwards, so it reads only when the scan
-// meets it start first: upright, or turned a quarter clockwise.
+// UPC-E 01234565 upright and turned, as its number and widened to UPC-A.
 TEST(ScanEanUpc, UpceAndItsExpansionWhenReadStartFirst) {
     const test::Picture symbol = renderSymbol(SYM_UPCE, "01234565");
     DecodeOptions expanded = optionsFor(SYM_ALL);
@@ -92,6 +93,32 @@ TEST(ScanEanUpc, UpceAndItsExpansionWhenReadStartFirst) {
         ASSERT_EQ(widened.size(), 1u) << degrees;
         EXPECT_EQ(widened[0].symbology, SYM_UPCE);
         EXPECT_EQ(widened[0].text, "012345000065");
+    }
+}
+
+// The left half of EAN-13 5824070481805 with its centre guard and the next
+// bar has the shape of UPC-E 01146743. Whole, the symbol reads as EAN-13; with
+// its right half blotted out, as a damaged label may be, nothing reads: the
+// UPC-E inside has no light room after its end guard.
+TEST(ScanEanUpc, NoUpceIsReadInsideALongerSymbol) {
+    constexpr std::uint32_t kModule = 3;
+    constexpr std::uint32_t kQuietModules = 10;
+    const test::Picture whole = renderSymbol(SYM_EAN13, "582407048180", kModule, kQuietModules);
+    test::Picture blotted = whole;
+    // Modules 60 to 87 of the 95: the right half but its first digit and end guard.
+    for (std::uint32_t y = 0; y < blotted.height; ++y) {
+        for (std::uint32_t m = 60; m < 88; ++m) {
+            for (std::uint32_t x = 0; x < kModule; ++x) blotted.at((kQuietModules + m) * kModule + x, y) = 0;
+        }
+    }
+    for (double degrees : {0.0, 90.0, 180.0, 30.0}) {
+        SCOPED_TRACE(degrees);
+        const auto reads = scan(placedAndRotated(whole, degrees), optionsFor(SYM_ALL, 5));
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].symbology, SYM_EAN13);
+        EXPECT_EQ(reads[0].text, "5824070481805");
+        EXPECT_TRUE(scan(placedAndRotated(whole, degrees), optionsFor(SYM_UPCE)).empty());
+        EXPECT_TRUE(scan(placedAndRotated(blotted, degrees), optionsFor(SYM_ALL, 5)).empty());
     }
 }
 

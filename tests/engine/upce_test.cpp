@@ -99,6 +99,11 @@ TEST(UpceDecoder, ReportsTheUpceNumberOrItsExpansion) {
          0},
         {"reversed, widened", reversed(upce("123444", "BAAABB", 3)), true, true, "012340000046",
          "012340000046", 0},
+        // Reversed, its first pair measures 2 modules against the 7-module
+        // stretch of end guard and last bar; the end guard then fails that
+        // way, and the other direction reads it.
+        {"reversed, its last digit ending in a wide bar", reversed(upce("123456", "BAABBA", 2)), false,
+         true, "01234565", "01234565", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,9 +142,6 @@ TEST(UpceDecoder, RejectsWhatIsNotANumberSystem0Symbol) {
         {"the end guard's outermost pair is not measured", valid, {{32, 9}}, DECODE_OK},
         {"a digit that does not read", valid, {{11, 1}, {12, 2}, {13, 2}, {14, 9}},
          DECODE_BAD_SHAPE},
-        // Reversed, its first pair measures 2 modules against the 7-module
-        // stretch of end guard and last bar, so it is read forward only.
-        {"the start guard alone fixes the direction", reversed(valid), {}, DECODE_NO_END_GUARD},
         {"a UPC-A run", Widths(59, 2), {}, DECODE_BAD_SHAPE},
         {"one element too many", valid, {{33, 2}}, DECODE_BAD_SHAPE},
     };
@@ -184,7 +186,7 @@ TEST(UpceDecoder, DecodeRequiresTheBarCount) {
 TEST(UpceDecoder, LocatesASymbolInALine) {
     const Widths symbol = reversed(upce("123453", "BBABAA", 2));
     const Line line([&] {
-        Widths widths = {40, 3, 1, 4, 1, 5, 9};
+        Widths widths = {40, 3, 1, 4, 1, 5, 14};
         widths.insert(widths.end(), symbol.begin(), symbol.end());
         widths.push_back(40);
         return widths;
@@ -199,6 +201,51 @@ TEST(UpceDecoder, LocatesASymbolInALine) {
     EXPECT_EQ(last, 39);
     EXPECT_EQ(dataOf(decoder), "01234531");
     EXPECT_EQ(decoder.forward, 0);
+}
+
+// In a line the symbol needs light room: at least 3 modules before its start
+// guard and at least its end guard's width after the end guard, unless the
+// line ends there. Drawn at 2 samples per module: 6 and 12 samples.
+TEST(UpceDecoder, LineSearchNeedsLightRoomAroundTheSymbol) {
+    struct Case {
+        const char* name;
+        bool reversedSymbol;
+        std::uint32_t beforeStart;  // 0: the line begins at the start guard
+        std::uint32_t afterEnd;     // 0: the line ends at the end guard
+        bool found;
+    };
+    const Case cases[] = {
+        {"room on both sides", false, 6, 12, true},
+        {"too little before the start guard", false, 5, 12, false},
+        {"too little after the end guard", false, 6, 11, false},
+        {"the line begins and ends at the symbol", false, 0, 0, true},
+        {"reversed, room on both sides", true, 6, 12, true},
+        {"reversed, too little after the end guard", true, 6, 11, false},
+        {"reversed, too little before the start guard", true, 5, 12, false},
+    };
+    const Widths symbol = upce("123456", "BAABBA", 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A few narrow elements on each side, then the light elements tested.
+        Widths widths = {40, 2, 2, 2, 2, 2};
+        widths.push_back(c.reversedSymbol ? c.afterEnd : c.beforeStart);
+        if (widths.back() == 0) widths = {0};
+        const Widths body = c.reversedSymbol ? reversed(symbol) : symbol;
+        widths.insert(widths.end(), body.begin(), body.end());
+        const std::uint32_t tail = c.reversedSymbol ? c.beforeStart : c.afterEnd;
+        if (tail != 0) widths.insert(widths.end(), {tail, 2, 2, 2, 2, 40});
+        const Line line(widths);
+        const DecodeOptions options;
+        UpceDecoder decoder;
+        decoder.options = &options;
+        std::int32_t first = -1;
+        std::int32_t last = -1;
+        const bool found = decoder.locate(line.list, first, last) == DECODE_OK;
+        EXPECT_EQ(found, c.found);
+        if (found) {
+            EXPECT_EQ(dataOf(decoder), "01234565");
+        }
+    }
 }
 
 }  // namespace
