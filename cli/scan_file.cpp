@@ -42,6 +42,8 @@ FileReport failure(FileReport report, std::string error) {
     return report;
 }
 
+}  // namespace
+
 FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOptions& options,
                       const std::optional<Region>& region) {
     Reader reader;
@@ -56,8 +58,6 @@ FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOpti
     report.ok = true;
     return report;
 }
-
-}  // namespace
 
 FileReport scanFile(const std::string& file, const DecodeOptions& options, const std::optional<Region>& region) {
     FileReport report;

@@ -14,4 +14,10 @@ namespace vantry::cli {
 // call has its own Reader.
 FileReport scanFile(const std::string& file, const DecodeOptions& options, const std::optional<Region>& region);
 
+// The decoding half of scanFile, for a grey image that came from elsewhere
+// (the Python module loads its own): fills report's barcodes, time and
+// status, keeping its file name. Throws only std::bad_alloc.
+FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOptions& options,
+                      const std::optional<Region>& region);
+
 }  // namespace vantry::cli
