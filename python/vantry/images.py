@@ -23,8 +23,21 @@ _SIXTEEN_BIT_MAX = 65535
 _SIXTEEN_TO_EIGHT_BITS = 257  # 65535 / 255
 
 
+# vantry-scan names the reason its image reader gives for undecodable data,
+# which is this for every format; Pillow's own reason stays in the detail.
+_DAMAGED = "damaged or truncated image data (Unable to read image data)"
+
+
 class ImageFileError(OSError):
-    """An image file that cannot be read; the message says why, as vantry-scan says it."""
+    """An image file that cannot be read; the message says why, as vantry-scan says it,
+    and detail what Pillow said where that differs."""
+
+    def __init__(self, message, detail=None):
+        super().__init__(message)
+        self.detail = detail
+
+    def __str__(self):
+        return self.args[0]
 
 
 def _over_limit(width, height):
@@ -99,7 +112,7 @@ def load_file(path):
             try:
                 image.load()
             except Exception as error:  # Pillow's decoders raise many kinds
-                raise ImageFileError(f"damaged or truncated image data ({error})") from None
+                raise ImageFileError(_DAMAGED, detail=str(error)) from None
             return pil_array(image)
 
 
