@@ -155,3 +155,28 @@ def test_options_survive_pickling_for_the_workers():
     stranger = _vantry.ScanOptions.__new__(_vantry.ScanOptions)
     with pytest.raises(ValueError, match="different build"):
         stranger.__setstate__((state_bytes[:-1], None))
+
+
+def test_the_decode_lets_other_threads_run():
+    """While one thread is inside the decode, another runs Python code: the GIL is released.
+    Had the decode held it, the other thread could not run in the middle of the call."""
+    import threading
+    import time
+
+    grey = np.tile(np.asarray(Image.open(EXAMPLES / "several-angles.png")), (3, 3))
+    options = _vantry.ScanOptions.parse(["-n", "20"])
+    span = {}
+    ticks = []
+
+    def decode():
+        span["start"] = time.perf_counter()
+        _vantry.decode(grey, options)
+        span["end"] = time.perf_counter()
+
+    thread = threading.Thread(target=decode)
+    thread.start()
+    while thread.is_alive():
+        ticks.append(time.perf_counter())
+    start, end = span["start"], span["end"]
+    middle = [t for t in ticks if start + 0.4 * (end - start) < t < start + 0.6 * (end - start)]
+    assert middle, f"no other thread ran during the middle of a {end - start:.3f} s decode"

@@ -1,0 +1,98 @@
+"""Thread scaling of vantry.read: the corpus decoded on a thread pool of 1, 2 and 4 threads.
+
+    PYTHONPATH=build/python python3 bench/python_threads.py [--repeats N] [CORPUS]
+
+The images are loaded first; only decoding is timed. vantry.read releases the GIL while it
+decodes, so threads scale with the cores that are free. zxing-cpp's and ZBar's Python
+bindings (Debian: python3-zxing-cpp, python3-pyzbar) are timed the same way in the same run
+where they are installed. Figures are wall time on a machine others may be using: compare
+the ratios within one run, and read the load average printed beside them. The busy-core
+figure (process CPU time over wall time) shows the GIL released even on a loaded machine: a
+reader that holds it never keeps more than one core busy.
+"""
+
+import argparse
+import os
+import pathlib
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+import vantry
+from vantry import images
+
+THREAD_COUNTS = (1, 2, 4)
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+
+
+def load_corpus(folder):
+    arrays = []
+    for path in sorted(pathlib.Path(folder).rglob("*.png")):
+        try:
+            array = images.load_file(path)
+            arrays.append(array if array.ndim == 2 else grey_of(array))
+        except vantry.ImageFileError:
+            pass
+    return arrays
+
+
+def readers():
+    found = {"vantry": lambda grey: len(vantry.read(grey))}
+    try:
+        import zxingcpp
+
+        # One barcode: read_barcodes of Debian's 1.4 trips an assertion on some of the corpus.
+        found["zxing-cpp"] = lambda grey: int(
+            zxingcpp.read_barcode(grey, formats=zxingcpp.BarcodeFormat.LinearCodes) is not None)
+    except ImportError:
+        pass
+    try:
+        from pyzbar import pyzbar
+
+        found["ZBar (pyzbar)"] = lambda grey: len(pyzbar.decode((grey.tobytes(), grey.shape[1], grey.shape[0])))
+    except ImportError:
+        pass
+    return found
+
+
+def timed(read, arrays, threads, repeats):
+    work = arrays * repeats
+    start = time.perf_counter()
+    cpu_start = time.process_time()
+    with ThreadPoolExecutor(max_workers=threads) as pool:
+        found = sum(pool.map(read, work))
+    return time.perf_counter() - start, time.process_time() - cpu_start, found
+
+
+def grey_of(array):
+    """Colour images as grey through the application's weights, so every reader gets the same pixels."""
+    weights = (299, 587, 114)
+    return ((array[..., 0].astype("u4") * weights[0] + array[..., 1].astype("u4") * weights[1]
+             + array[..., 2].astype("u4") * weights[2]) // 1000).astype("u1")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--repeats", type=int, default=2)
+    parser.add_argument("corpus", nargs="?", default=os.environ.get("VANTRY_CORPUS", ROOT.parent / "shared" / "corpus"))
+    args = parser.parse_args()
+    arrays = load_corpus(args.corpus)
+    print(f"{len(arrays)} images x {args.repeats} from {args.corpus}; {os.cpu_count()} cores; "
+          f"load average at start {os.getloadavg()[0]:.1f}")
+    print("| reader | " + " | ".join(f"{n} threads" for n in THREAD_COUNTS) + " |")
+    print("|---|" + "---|" * len(THREAD_COUNTS))
+    # Per cell: images decoded per second, the ratio to one thread, and the cores the process
+    # kept busy (CPU time over wall time): above 1 only when threads decode side by side.
+    for name, read in readers().items():
+        cells = []
+        single = None
+        for threads in THREAD_COUNTS:
+            seconds, cpu_seconds, _ = timed(read, arrays, threads, args.repeats)
+            rate = len(arrays) * args.repeats / seconds
+            single = single or rate
+            cells.append(f"{rate:.0f}/s, {rate / single:.2f}x, {cpu_seconds / seconds:.2f} cores")
+        print(f"| {name} | {' | '.join(cells)} |")
+    print(f"load average at end {os.getloadavg()[0]:.1f}")
+
+
+if __name__ == "__main__":
+    main()
