@@ -55,9 +55,9 @@ class UsageError(Exception):
     pass
 
 
-def scan_file(path, options):
-    """vantry-scan's JSON line for one file. Runs on a worker; never raises."""
-    name = os.fsencode(path)
+def scan_file(path, options, name):
+    """vantry-scan's JSON line for the file at path, reported as name (bytes). Runs on a
+    worker; never raises."""
     try:
         pixels = images.load_file(path)
     except images.ImageFileError as error:
@@ -98,7 +98,9 @@ def _lines(entries, client, compiled, progress=None):
             if isinstance(entry, FolderEntry):
                 waiting.append(entry)
                 continue
-            future = client.submit(scan_file, entry, compiled, pure=False)
+            # Workers elsewhere have another working folder: they get the absolute
+            # path, the record keeps the name as given.
+            future = client.submit(scan_file, os.path.abspath(entry), compiled, os.fsencode(entry), pure=False)
             index_of[future.key] = (entry, future)
             waiting.append(future)
             running.add(future)
@@ -174,8 +176,9 @@ class _ProgressBar:
 def _local_client(workers):
     from distributed import Client, LocalCluster
 
+    # ":0": the scheduler's web pages on any free port, so runs side by side never clash.
     cluster = LocalCluster(n_workers=workers or os.cpu_count() or 1, threads_per_worker=1,
-                           processes=True, dashboard_address=None)
+                           processes=True, dashboard_address=":0")
     return Client(cluster)
 
 

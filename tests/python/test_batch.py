@@ -76,12 +76,29 @@ def test_usage_errors_exit_2_with_a_message(args, words):
 
 
 @pytest.fixture(scope="module")
-def client():
+def client(tmp_path_factory):
+    """Two worker processes whose working folder is not the one the tests run the command in."""
     from distributed import Client, LocalCluster
 
-    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
-        with Client(cluster) as connected:
-            yield connected
+    here = os.getcwd()
+    os.chdir(tmp_path_factory.mktemp("workers"))
+    try:
+        cluster = LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=":0")
+    finally:
+        os.chdir(here)
+    with cluster, Client(cluster) as connected:
+        yield connected
+
+
+def test_command_on_an_existing_scheduler_reads_relative_paths(vantry_scan, client):
+    files = ["examples/ean13.png", "examples/upce.png"]
+    done = subprocess.run([sys.executable, "-m", "vantry.batch", "--scheduler", client.scheduler.address, *files],
+                          capture_output=True, cwd=EXAMPLES.parent)
+    expected, _ = run_scan(vantry_scan, [EXAMPLES.parent / f for f in files])
+    records = [json.loads(line) for line in done.stdout.decode().splitlines()]
+    assert [r["file"] for r in records] == files
+    assert [r["results"] for r in records] == [r["results"] for r in expected]
+    assert done.returncode == 0
 
 
 def test_library_call_yields_the_records_of_vantry_scan(vantry_scan, client, troubled):
