@@ -142,13 +142,15 @@ std::string setHideCheckDigit(ScanRequest& r, std::string_view) { r.overrides.hi
 std::string setShowStartStop(ScanRequest& r, std::string_view) { r.overrides.showStartStop = true; return {}; }
 std::string setCode39Extended(ScanRequest& r, std::string_view) { r.overrides.code39Extended = true; return {}; }
 std::string setUpceToUpca(ScanRequest& r, std::string_view) { r.overrides.upceToUpca = true; return {}; }
+std::string setFast(ScanRequest& r, std::string_view) { r.overrides.tryHarder = false; return {}; }
+std::string setTryHarder(ScanRequest& r, std::string_view) { r.overrides.tryHarder = true; return {}; }
 std::string setProfile(ScanRequest& r, std::string_view) { r.useProfile = true; return {}; }
 std::string setHelp(ScanRequest& r, std::string_view) { r.showHelp = true; return {}; }
 std::string setVersion(ScanRequest& r, std::string_view) { r.showVersion = true; return {}; }
 
 // The options in the order the usage text lists them. A new option is one
 // row here and one apply function above.
-constexpr std::array<OptionSpec, 14> kOptions = {{
+constexpr std::array<OptionSpec, 16> kOptions = {{
     {"symbologies", 's', "LIST",
      "symbologies to look for, comma-separated: code128, code39, i2of5, ean13, ean8, codabar, code11, upca, "
      "upce, or all (default all)",
@@ -164,6 +166,14 @@ constexpr std::array<OptionSpec, 14> kOptions = {{
     {"show-start-stop", '\0', "", "wrap the text in the symbol's start and stop characters", setShowStartStop},
     {"code39-extended", '\0', "", "read Code 39 as Full ASCII", setCode39Extended},
     {"upce-to-upca", '\0', "", "report UPC-E symbols as their UPC-A expansion", setUpceToUpca},
+    {"fast", '\0', "",
+     "the sweep alone, exactly as the desktop application reads with its defaults: quicker, but it misses "
+     "more symbols in photographs",
+     setFast},
+    {"try-harder", '\0', "",
+     "when the sweep finds fewer barcodes than wanted, also run the thorough engine, which locates "
+     "barcode regions and reads them with sub-pixel lines (the default, unless --profile says otherwise)",
+     setTryHarder},
     {"region", '\0', "X,Y,W,H",
      "decode only the area from column X, row Y, W columns and H rows further (bounds included)", setRegion},
     {"profile", '\0', "",

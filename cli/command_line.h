@@ -24,6 +24,9 @@ struct OptionOverrides {
     bool showStartStop = false;
     bool code39Extended = false;
     bool upceToUpca = false;
+    // Unset: the starting point decides (on for the command, the stored
+    // value with --profile). The last of --fast and --try-harder wins.
+    std::optional<bool> tryHarder;
 };
 
 struct ScanRequest {

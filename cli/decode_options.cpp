@@ -25,6 +25,7 @@ DecodeOptions startingOptions(bool useProfile) {
     } else {
         FirstRunStore firstRun;
         exchangeSettings(options, firstRun, true);
+        options.tryHarder = 1;
     }
     return options;
 }
@@ -37,6 +38,7 @@ void applyOverrides(const OptionOverrides& overrides, DecodeOptions& options) {
     if (overrides.showStartStop) options.showStartStop = 1;
     if (overrides.code39Extended) options.code39Extended = 1;
     if (overrides.upceToUpca) options.upceToUpca = 1;
+    if (overrides.tryHarder) options.tryHarder = *overrides.tryHarder ? 1 : 0;
 }
 
 }  // namespace vantry::cli

@@ -8,7 +8,8 @@ namespace vantry::cli {
 
 // The desktop application's options: those saved in its profile when
 // useProfile is set, else those of its first run (all nine symbologies, one
-// barcode, check characters shown, the other switches off).
+// barcode, check characters shown, the other switches off), except that the
+// command tries harder by default: without a profile the thorough engine is on.
 DecodeOptions startingOptions(bool useProfile);
 
 void applyOverrides(const OptionOverrides& overrides, DecodeOptions& options);

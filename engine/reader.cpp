@@ -3,12 +3,13 @@
 #include <new>
 
 #include "engine/linear_scanner.h"
+#include "engine/thorough/thorough_engine.h"
 
 namespace vantry {
 
 Reader::Reader() {
     engines_[0] = std::make_unique<LinearScanner>();
-    engines_[1] = std::make_unique<IdleEngine>();
+    engines_[1] = std::make_unique<ThoroughEngine>();
     engines_[2] = std::make_unique<IdleEngine>();
 }
 

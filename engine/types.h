@@ -77,6 +77,9 @@ struct DecodeOptions {
     std::uint8_t upceToUpca = 0;
     std::uint8_t runsOnly = 0;
     std::uint8_t traceOutline = 1;
+    // Runs the thorough engine after the sweep when the sweep found fewer
+    // barcodes than wanted.
+    std::uint8_t tryHarder = 0;
 };
 
 struct Point {

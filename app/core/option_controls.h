@@ -52,15 +52,16 @@ struct SwitchBox {
 
 // The "Linear" page's switches, top to bottom. The identifiers are not in
 // that order: "Show Start/Stop" (1005) lies above "Enable Code 39 Extended" (1004).
-constexpr std::array<SwitchBox, 6> kSwitchBoxes = {{
+constexpr std::array<SwitchBox, 7> kSwitchBoxes = {{
     {1003, "Show Check Digit", &DecodeOptions::showCheckDigit, {7, 27, 94, 10}},
     {1005, "Show Start/Stop", &DecodeOptions::showStartStop, {7, 40, 69, 10}},
     {1004, "Enable Code 39 Extended", &DecodeOptions::code39Extended, {7, 53, 99, 10}},
     {1006, "Convert UPC-E to UPC-A", &DecodeOptions::upceToUpca, {7, 66, 95, 10}},
     {1007, "Verify optional check digit", &DecodeOptions::verifyCheckDigit, {7, 79, 103, 10}},
     {1008, "Output Symbology Identifier", &DecodeOptions::showSymbologyId, {7, 91, 137, 10}},
+    {1009, "Try harder when nothing is found", &DecodeOptions::tryHarder, {7, 104, 137, 10}},
 }};
-static_assert(kSwitchBoxes.size() == 6);
+static_assert(kSwitchBoxes.size() == 7);
 
 constexpr std::string_view kCountLabel = "Find Barcodes";
 constexpr DialogBox kCountLabelBox = {7, 9, 53, 8};

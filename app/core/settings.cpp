@@ -20,6 +20,7 @@ std::uint8_t* flagField(DecodeOptions& options, std::size_t row) {
         case 5: return &options.upceToUpca;
         case 6: return &options.showSymbologyId;
         case 7: return &options.verifyCheckDigit;
+        case 8: return &options.tryHarder;
         default: return nullptr;
     }
 }

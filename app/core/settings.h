@@ -1,4 +1,4 @@
-// The eight persisted options: their keys, defaults and conversions, and the
+// The nine persisted options: their keys, defaults and conversions, and the
 // walk that loads or saves them through a platform-supplied store.
 #pragma once
 
@@ -32,7 +32,7 @@ struct SettingKey {
 };
 
 // Row order is the order keys are read and written.
-constexpr std::array<SettingKey, 8> kSettingKeys = {{
+constexpr std::array<SettingKey, 9> kSettingKeys = {{
     {"BarcodeTypes", SettingKind::Integer, SYM_ALL},
     {"LinearFindBarcodes", SettingKind::Integer, 1},
     {"LinearShowCheckDigit", SettingKind::Flag, 1},
@@ -41,8 +41,9 @@ constexpr std::array<SettingKey, 8> kSettingKeys = {{
     {"LinearUPCE2UPCA", SettingKind::Flag, 0},
     {"LinearShowSymbologyID", SettingKind::Flag, 0},
     {"LinearVerifyCheckDigit", SettingKind::Flag, 0},
+    {"LinearTryHarder", SettingKind::Flag, 0},
 }};
-static_assert(kSettingKeys.size() == 8);
+static_assert(kSettingKeys.size() == 9);
 
 // load true: reads every key into its field of options (flags become 0 or 1;
 // integers are taken unchanged). load false: writes every field under its key.

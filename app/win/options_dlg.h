@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/core/option_controls.h"
 #include "engine/types.h"
 
 class QCheckBox;
@@ -38,7 +39,7 @@ public:
     void ReadControls(vantry::DecodeOptions& options) const;
 
 private:
-    std::array<QCheckBox*, 9> boxes_{};
+    std::array<QCheckBox*, vantry::kSymbologyBoxes.size()> boxes_{};
 };
 
 // "Linear": the count of barcodes to find and the six switches.
@@ -54,7 +55,7 @@ public:
 private:
     QString countText_;  // what the count box shows and was last read as
     QLineEdit* countEdit_ = nullptr;
-    std::array<QCheckBox*, 6> boxes_{};
+    std::array<QCheckBox*, vantry::kSwitchBoxes.size()> boxes_{};
 };
 
 class COptionsDlg : public QDialog {

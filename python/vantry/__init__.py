@@ -26,7 +26,8 @@ def read(image, *, symbologies=None, count=1, try_harder=True, verify_check_digi
     symbologies         names to look for, e.g. ["ean13", "code39"] (see SHORT_NAMES); None: all
     count               how many barcodes to find at most
     try_harder          also run the thorough engine when the sweep finds fewer than count
-                        (where this build has one; otherwise accepted and without effect)
+                        (vantry-scan's default); False reads with the sweep alone, as the
+                        application does with its defaults (vantry-scan --fast)
     verify_check_digit  Code 39 and Interleaved 2 of 5: accept only symbols whose last
                         character is a right check character
     show_check_digit    keep check characters in text

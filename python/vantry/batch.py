@@ -32,7 +32,8 @@ be a file or a folder, searched recursively for image files.
 
 DECODE OPTIONS are those of vantry-scan (vantry-scan --help): -s/--symbologies, -n/--count,
 --region, --verify-check-digit, --hide-check-digit, --show-start-stop, --code39-extended,
---upce-to-upca, --profile and the others it lists; --annotate and --jobs are vantry-scan's own.
+--upce-to-upca, --fast, --try-harder, --profile and the others it lists; --annotate and --jobs
+are vantry-scan's own.
 
 Exit status: 0 when every file was read and a barcode was found, 1 when every file was read
 and none held a barcode, 2 on a usage error or when a file could not be read.

@@ -65,9 +65,7 @@ def arguments(symbologies=None, count=1, try_harder=True, region=None, **flags):
     for keyword, default, option in _FLAG_OPTIONS:
         if bool(flags.get(keyword, default)) != default:
             args.append(option)
-    # try_harder selects the thorough engine where this build has one; until
-    # then it is accepted and has no effect.
-    del try_harder
+    args.append("--try-harder" if try_harder else "--fast")
     if region is not None:
         args += ["--region", _region_text(region)]
     return args

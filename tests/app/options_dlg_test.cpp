@@ -27,7 +27,7 @@ bool sameOptions(const DecodeOptions& a, const DecodeOptions& b) {
            a.barcodesToFind == b.barcodesToFind && a.verifyCheckDigit == b.verifyCheckDigit &&
            a.showCheckDigit == b.showCheckDigit && a.showStartStop == b.showStartStop &&
            a.reserved == b.reserved && a.code39Extended == b.code39Extended && a.upceToUpca == b.upceToUpca &&
-           a.runsOnly == b.runsOnly && a.traceOutline == b.traceOutline;
+           a.runsOnly == b.runsOnly && a.traceOutline == b.traceOutline && a.tryHarder == b.tryHarder;
 }
 
 void pressKey(QWidget* target, Qt::Key key) {
@@ -58,7 +58,8 @@ TEST(OptionsDialog, FirstRunOptionsShowAllTypesACountOfOneAndOnlyTheCheckDigit) 
     EXPECT_EQ(dialog.page2()->countEdit()->text(), "1");
     const char* const switches[] = {"Show Check Digit",       "Show Start/Stop",
                                     "Enable Code 39 Extended", "Convert UPC-E to UPC-A",
-                                    "Verify optional check digit", "Output Symbology Identifier"};
+                                    "Verify optional check digit", "Output Symbology Identifier",
+                                    "Try harder when nothing is found"};
     for (std::size_t row = 0; row < std::size(switches); ++row) {
         SCOPED_TRACE(switches[row]);
         EXPECT_EQ(dialog.page2()->box(row)->text(), switches[row]);
@@ -80,7 +81,8 @@ TEST(OptionsDialog, EachBoxStandsForItsOwnBitOrSwitch) {
     }
     std::uint8_t DecodeOptions::*const fields[] = {&DecodeOptions::showCheckDigit, &DecodeOptions::showStartStop,
                                                    &DecodeOptions::code39Extended, &DecodeOptions::upceToUpca,
-                                                   &DecodeOptions::verifyCheckDigit, &DecodeOptions::showSymbologyId};
+                                                   &DecodeOptions::verifyCheckDigit, &DecodeOptions::showSymbologyId,
+                                                   &DecodeOptions::tryHarder};
     for (std::size_t row = 0; row < std::size(fields); ++row) {
         DecodeOptions options;
         options.showCheckDigit = 0;

@@ -1,4 +1,4 @@
-// Start-up loads the eight profile keys after the main window shows; a normal
+// Start-up loads the nine profile keys after the main window shows; a normal
 // end writes them back. Driven through the real INI profile in a scratch folder.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using vantry::DecodeOptions;
 
 const char* const kKeys[] = {"BarcodeTypes",         "LinearFindBarcodes",  "LinearShowCheckDigit",
                              "LinearCode39EnableExtended", "LinearShowStartStop", "LinearUPCE2UPCA",
-                             "LinearShowSymbologyID", "LinearVerifyCheckDigit"};
+                             "LinearShowSymbologyID", "LinearVerifyCheckDigit", "LinearTryHarder"};
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ protected:
     QTemporaryDir folder_;
 };
 
-TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesAllEightKeys) {
+TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesAllNineKeys) {
     run([](CVantryApp&) {
         EXPECT_EQ(appOptions.symbologyMask, 511u);
         EXPECT_EQ(appOptions.barcodesToFind, 1u);
@@ -63,12 +63,13 @@ TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesAllEightKeys) {
         EXPECT_EQ(appOptions.upceToUpca, 0);
         EXPECT_EQ(appOptions.showSymbologyId, 0);
         EXPECT_EQ(appOptions.verifyCheckDigit, 0);
+        EXPECT_EQ(appOptions.tryHarder, 0);
         // Fields no key names keep the record's defaults.
         EXPECT_EQ(appOptions.reserved, 1);
         EXPECT_EQ(appOptions.runsOnly, 0);
         EXPECT_EQ(appOptions.traceOutline, 1);
     });
-    const qlonglong written[] = {511, 1, 1, 0, 0, 0, 0, 0};
+    const qlonglong written[] = {511, 1, 1, 0, 0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
         SCOPED_TRACE(kKeys[i]);
         ASSERT_TRUE(stored(kKeys[i]).isValid());
@@ -116,12 +117,14 @@ TEST_F(ProfileTest, OptionsChangedDuringARunAreReadAtTheNextStart) {
         appOptions.symbologyMask = vantry::SYM_CODE39;
         appOptions.barcodesToFind = 3;
         appOptions.verifyCheckDigit = 1;
+        appOptions.tryHarder = 1;
     });
     appOptions = DecodeOptions{};
     run([](CVantryApp&) {
         EXPECT_EQ(appOptions.symbologyMask, vantry::SYM_CODE39);
         EXPECT_EQ(appOptions.barcodesToFind, 3u);
         EXPECT_EQ(appOptions.verifyCheckDigit, 1);
+        EXPECT_EQ(appOptions.tryHarder, 1);
     });
 }
 

@@ -33,6 +33,34 @@ TEST(CommandLine, WithoutOptionsTheScanUsesTheFirstRunOptions) {
     EXPECT_EQ(options.barcodesToFind, 1u);
     EXPECT_EQ(options.showCheckDigit, 1);
     EXPECT_EQ(options.verifyCheckDigit + options.showStartStop + options.code39Extended + options.upceToUpca, 0);
+    // Unlike the application, the command tries harder unless told otherwise.
+    EXPECT_EQ(options.tryHarder, 1);
+}
+
+TEST(CommandLine, FastAndTryHarderSwitchTheThoroughEngineAndTheLastWins) {
+    const struct {
+        std::vector<std::string> words;
+        std::uint8_t tryHarder;
+    } cases[] = {
+        {{"f.png"}, 1},
+        {{"--fast", "f.png"}, 0},
+        {{"--try-harder", "f.png"}, 1},
+        {{"--fast", "--try-harder", "f.png"}, 1},
+        {{"--try-harder", "--fast", "f.png"}, 0},
+    };
+    for (const auto& c : cases) {
+        const ParseOutcome parsed = parse(c.words);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(resolved(parsed.request).tryHarder, c.tryHarder) << c.words.front();
+    }
+    // On top of a stored profile that has it off, --try-harder still turns it on.
+    DecodeOptions stored;
+    stored.tryHarder = 0;
+    applyOverrides(parse({"--try-harder", "f.png"}).request.overrides, stored);
+    EXPECT_EQ(stored.tryHarder, 1);
+    stored.tryHarder = 1;
+    applyOverrides(parse({"f.png"}).request.overrides, stored);
+    EXPECT_EQ(stored.tryHarder, 1);
 }
 
 TEST(CommandLine, EveryDecodeOptionReachesItsField) {

@@ -47,13 +47,13 @@ TEST_F(QtSettingsStoreTest, TheUserProfileIsAnIniFileNamedForTheApplication) {
         << store.fileName().toStdString();
 }
 
-TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllEightKeys) {
+TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllNineKeys) {
     const DecodeOptions loaded = loadProfile();
     EXPECT_EQ(loaded.symbologyMask, 511u);
     EXPECT_EQ(loaded.barcodesToFind, 1u);
     EXPECT_EQ(loaded.showCheckDigit, 1);
     EXPECT_EQ(loaded.code39Extended + loaded.showStartStop + loaded.upceToUpca + loaded.showSymbologyId +
-                  loaded.verifyCheckDigit,
+                  loaded.verifyCheckDigit + loaded.tryHarder,
               0);
 
     saveProfile(loaded);
@@ -64,6 +64,7 @@ TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllEightKeys) {
         {"BarcodeTypes", "511"},         {"LinearFindBarcodes", "1"},    {"LinearShowCheckDigit", "1"},
         {"LinearCode39EnableExtended", "0"}, {"LinearShowStartStop", "0"}, {"LinearUPCE2UPCA", "0"},
         {"LinearShowSymbologyID", "0"},  {"LinearVerifyCheckDigit", "0"},
+        {"LinearTryHarder", "0"},
     };
     for (const auto& e : expected) EXPECT_EQ(storedText(e.key), e.text) << e.key;
 }
@@ -93,6 +94,9 @@ const StoredCase storedCases[] = {
      "511", "1", "1"},
     {"a number beyond 32 bits falls back", "[Settings]\nLinearFindBarcodes=4294967296\n", 511, 1, 1, "511", "1",
      "1"},
+    {"a profile saved before the try-harder key existed", "[Settings]\nBarcodeTypes=2\nLinearFindBarcodes=3\n"
+     "LinearShowCheckDigit=0\nLinearCode39EnableExtended=0\nLinearShowStartStop=0\nLinearUPCE2UPCA=0\n"
+     "LinearShowSymbologyID=0\nLinearVerifyCheckDigit=0\n", 2, 3, 0, "2", "3", "0"},
     {"keys outside the section are not ours", "[Other]\nBarcodeTypes=2\n", 511, 1, 1, "511", "1", "1"},
 };
 
@@ -121,6 +125,7 @@ TEST_F(QtSettingsStoreTest, ChangedOptionsAreReadBackAtTheNextStart) {
     changed.upceToUpca = 1;
     changed.showSymbologyId = 1;
     changed.verifyCheckDigit = 1;
+    changed.tryHarder = 1;
     saveProfile(changed);
 
     const DecodeOptions loaded = loadProfile();
@@ -132,6 +137,7 @@ TEST_F(QtSettingsStoreTest, ChangedOptionsAreReadBackAtTheNextStart) {
     EXPECT_EQ(loaded.upceToUpca, 1);
     EXPECT_EQ(loaded.showSymbologyId, 1);
     EXPECT_EQ(loaded.verifyCheckDigit, 1);
+    EXPECT_EQ(loaded.tryHarder, 1);
 }
 
 }  // namespace

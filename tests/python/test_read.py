@@ -81,7 +81,8 @@ OPTION_CASES = [
     ({"code39_extended": True}, ["--code39-extended"], "code39", None),
     ({"region": (0, 0, 60, 60)}, ["--region", "0,0,60,60"], "ean13", True),
     ({"region": (200, 300, 1150, 650)}, ["--region", "200,300,1150,650"], "several-angles", True),
-    ({"try_harder": False}, [], "ean13", False),
+    ({"try_harder": False}, ["--fast"], "several-angles", None),
+    ({"try_harder": True}, ["--try-harder"], "several-angles", False),
 ]
 
 

@@ -1,0 +1,118 @@
+#include "engine/thorough/adaptive_edges.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantry {
+namespace {
+
+// An edge must reach this fraction of the strongest slope within
+// kLocalWindow samples on either side. Blur takes the most from the narrow
+// elements between wide ones; a quarter keeps them, and noise in a wide bar
+// or space stays below it because the edges around it are strong.
+constexpr float kLocalFraction = 0.25f;
+constexpr std::uint32_t kLocalWindow = 24;
+// ... and this fraction of the strongest slope on the whole line, so that
+// the texture of a wide quiet zone far from any edge is not cut into elements.
+constexpr float kLineFraction = 0.08f;
+// ... and this slope in grey levels over two samples in any case.
+constexpr float kMinSlope = 3.0f;
+// Lines with fewer elements hold no symbol.
+constexpr std::uint32_t kMinElements = 8;
+constexpr float kGreyMax = 255.0f;
+
+// Offset of the vertex of the parabola through (-1, a), (0, b), (1, c).
+double vertexOffset(float a, float b, float c) {
+    const double denominator = static_cast<double>(a) - 2.0 * b + c;
+    if (denominator == 0.0) return 0.0;
+    return std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5);
+}
+
+}  // namespace
+
+void AdaptiveEdges::differentiate(const std::vector<float>& profile, bool inverted) {
+    const std::size_t n = profile.size();
+    slope_.assign(n, 0.0f);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const float d = profile[i + 1] - profile[i - 1];
+        slope_[i] = inverted ? -d : d;
+    }
+    // The strongest |slope| within the window around each sample, from a
+    // running maximum over blocks (two passes, linear in n).
+    const std::size_t span = 2 * kLocalWindow + 1;
+    std::vector<float> forward(n);
+    std::vector<float> backward(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = std::fabs(slope_[i]);
+        forward[i] = (i % span == 0) ? a : std::max(forward[i - 1], a);
+    }
+    for (std::size_t k = n; k-- > 0;) {
+        const float a = std::fabs(slope_[k]);
+        backward[k] = (k + 1 == n || (k + 1) % span == 0) ? a : std::max(backward[k + 1], a);
+    }
+    localMax_.assign(n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t low = i >= kLocalWindow ? i - kLocalWindow : 0;
+        const std::size_t high = std::min(n - 1, i + kLocalWindow);
+        localMax_[i] = std::max(backward[low], forward[high]);
+    }
+}
+
+void AdaptiveEdges::findCandidates() {
+    candidates_.clear();
+    const std::size_t n = slope_.size();
+    if (n < 3) return;
+    float lineMax = 0.0f;
+    for (const float d : slope_) lineMax = std::max(lineMax, std::fabs(d));
+    const float floor = std::max(kMinSlope, kLineFraction * std::min(lineMax, kGreyMax));
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const float d = slope_[i];
+        const float a = std::fabs(d);
+        if (a < floor || a < kLocalFraction * localMax_[i]) continue;
+        // A local extreme of the slope; on a plateau only its first sample.
+        const bool peak = d > 0 ? (d > slope_[i - 1] && d >= slope_[i + 1])
+                                : (d < slope_[i - 1] && d <= slope_[i + 1]);
+        if (!peak) continue;
+        const double position = static_cast<double>(i) + vertexOffset(slope_[i - 1], d, slope_[i + 1]);
+        candidates_.push_back(Edge{position, a, d > 0});
+    }
+}
+
+// Edges must alternate; of two neighbours that rise (or fall) alike, the
+// weaker is a ripple on the stronger one's flank.
+void AdaptiveEdges::keepAlternating() {
+    edges_.clear();
+    for (const Edge& edge : candidates_) {
+        if (!edges_.empty() && edges_.back().rising == edge.rising) {
+            if (edge.strength > edges_.back().strength) edges_.back() = edge;
+            continue;
+        }
+        edges_.push_back(edge);
+    }
+}
+
+bool AdaptiveEdges::extract(const std::vector<float>& profile, bool inverted, ElementList& elements,
+                            std::vector<double>& starts) {
+    elements.clear();
+    starts.clear();
+    if (profile.size() < 3) return false;
+    differentiate(profile, inverted);
+    findCandidates();
+    keepAlternating();
+    if (edges_.empty()) return false;
+
+    // Element 0 is light: a line that starts on a bar gets an empty one.
+    starts.push_back(0.0);
+    if (edges_.front().rising) starts.push_back(0.0);
+    for (const Edge& edge : edges_) starts.push_back(edge.position);
+    starts.push_back(static_cast<double>(profile.size() - 1));
+
+    elements.reserve(static_cast<std::uint32_t>(starts.size()));
+    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+        const double width = (starts[i + 1] - starts[i]) * kWidthUnitsPerSample;
+        elements.push(Element{static_cast<std::uint32_t>(std::lround(std::max(width, 0.0))), 0, 0});
+    }
+    return elements.count() >= kMinElements;
+}
+
+}  // namespace vantry

@@ -1,0 +1,45 @@
+// Cutting a sampled profile into bars and spaces. An edge is a local extreme
+// of the profile's slope, kept when it is strong against the strongest edges
+// near it rather than against a fixed threshold, so that low contrast, uneven
+// light and blurred narrow elements keep their edges. Edge positions are
+// sub-sample, and widths are handed on in sixteenths of a sample.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace vantry {
+
+// Element widths are in these units per sample: integers for the decoders,
+// fine enough to keep the sub-sample edge positions.
+constexpr std::uint32_t kWidthUnitsPerSample = 16;
+
+class AdaptiveEdges {
+public:
+    // Fills elements from profile (element 0 light, bars at odd positions)
+    // and starts with each element's first position in samples, plus one
+    // entry for the end of the last. With inverted set, light bars on a dark
+    // ground are read as dark bars on light. False when too few elements.
+    bool extract(const std::vector<float>& profile, bool inverted, ElementList& elements,
+                 std::vector<double>& starts);
+
+private:
+    struct Edge {
+        double position = 0.0;
+        float strength = 0.0f;  // |slope|
+        bool rising = false;    // dark to light
+    };
+
+    void differentiate(const std::vector<float>& profile, bool inverted);
+    void findCandidates();
+    void keepAlternating();
+
+    std::vector<float> slope_;
+    std::vector<float> localMax_;
+    std::vector<Edge> candidates_;
+    std::vector<Edge> edges_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,142 @@
+#include "engine/thorough/line_reader.h"
+
+#include <algorithm>
+
+namespace vantry {
+namespace {
+
+// A quiet zone is a light element at least this many times as wide as the
+// narrowest of the elements next to it.
+constexpr std::uint32_t kQuietZoneNarrows = 5;
+// How many neighbouring elements the narrowest is looked for among.
+constexpr std::int32_t kNarrowNeighbours = 6;
+// No symbol read from a run has fewer bars.
+constexpr std::uint32_t kMinRunBars = 8;
+// Inside a run no element reaches this multiple of the narrowest.
+constexpr std::uint32_t kMaxElementSpread = 7;
+// Shorter Interleaved 2 of 5 readings are too often a fragment of print.
+constexpr std::uint32_t kMinI2of5Digits = 6;
+// Modules between the first and the last bar of the symbols whose quiet
+// zones are demanded, and the quiet zone asked for on each side, in modules.
+constexpr std::uint32_t kEan8Modules = 67;
+constexpr std::uint32_t kUpceModules = 51;
+constexpr std::uint32_t kShortSymbolQuietModules = 5;
+
+std::uint32_t widthOf(const ElementList& elements, std::int32_t i) {
+    return elements[static_cast<std::uint32_t>(i)].width;
+}
+
+// True when the light element at position light is wide enough to be a
+// quiet zone beside a symbol of the given module width, or is cut off by the
+// image border.
+bool quietBeside(const ElementList& elements, std::int32_t light, bool open, double module) {
+    if (light < 0 || light >= static_cast<std::int32_t>(elements.count())) return open;
+    const bool atEnd = light == 0 || light + 1 == static_cast<std::int32_t>(elements.count());
+    if (atEnd && open) return true;
+    return widthOf(elements, light) >= kShortSymbolQuietModules * module;
+}
+
+std::uint32_t symbolWidth(const ElementList& elements, std::int32_t first, std::int32_t last) {
+    std::uint32_t sum = 0;
+    for (std::int32_t i = first; i <= last; ++i) sum += widthOf(elements, i);
+    return sum;
+}
+
+}  // namespace
+
+std::uint32_t narrowestNear(const ElementList& elements, std::int32_t from, std::int32_t step, std::int32_t count) {
+    std::uint32_t narrowest = 0;
+    const auto n = static_cast<std::int32_t>(elements.count());
+    for (std::int32_t k = 0, i = from; k < count && i >= 0 && i < n; ++k, i += step) {
+        const std::uint32_t w = widthOf(elements, i);
+        if (narrowest == 0 || w < narrowest) narrowest = w;
+    }
+    return narrowest;
+}
+
+void LineReader::setOptions(const DecodeOptions& options) {
+    options_ = &options;
+    dispatcher_.setOptions(options);
+}
+
+bool LineReader::plausible(const BarcodeResult& result) const {
+    if (result.symbology == SYM_I2OF5) return result.data.count() >= kMinI2of5Digits;
+    return true;
+}
+
+bool LineReader::read(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
+                      std::int32_t& first, std::int32_t& last) {
+    if (options_->runsOnly == 0 && elements.count() >= kMinLocateElements &&
+        searchLine(elements, openStart, openEnd, result, first, last)) {
+        return true;
+    }
+    return searchRuns(elements, openStart, openEnd, result, first, last);
+}
+
+// The whole-line search of the EAN/UPC and Code 128 decoders. EAN-8 and
+// UPC-E are short and their checks weak: the left half of an EAN-13 has the
+// shape of a UPC-E, so those two are taken only with quiet zones on both sides.
+bool LineReader::searchLine(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
+                            std::int32_t& first, std::int32_t& last) {
+    for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
+        if ((options_->symbologyMask & decoder->symbology()) == 0) continue;
+        if (decoder->locate(elements, first, last) != DECODE_OK) continue;
+        const std::uint32_t symbology = decoder->symbology();
+        if (symbology == SYM_EAN8 || symbology == SYM_UPCE) {
+            const std::uint32_t modules = symbology == SYM_EAN8 ? kEan8Modules : kUpceModules;
+            const double module = static_cast<double>(symbolWidth(elements, first, last)) / modules;
+            if (!quietBeside(elements, first - 1, openStart, module) ||
+                !quietBeside(elements, last + 1, openEnd, module)) {
+                continue;
+            }
+        }
+        fillResult(*decoder, result);
+        return true;
+    }
+    return false;
+}
+
+// Runs framed by quiet zones, measured against the narrow elements beside
+// them: a light element opens a run when it is several times as wide as the
+// narrowest of the elements after it, and closes one likewise.
+bool LineReader::searchRuns(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
+                            std::int32_t& first, std::int32_t& last) {
+    const auto n = static_cast<std::int32_t>(elements.count());
+    const auto opens = [&](std::int32_t i) {
+        if (i == 0 && openStart) return true;
+        const std::uint32_t narrow = narrowestNear(elements, i + 1, 1, kNarrowNeighbours);
+        return narrow > 0 && widthOf(elements, i) >= kQuietZoneNarrows * narrow;
+    };
+    const auto closes = [&](std::int32_t i) {
+        if (i == n - 1 && openEnd) return true;
+        const std::uint32_t narrow = narrowestNear(elements, i - 1, -1, kNarrowNeighbours);
+        return narrow > 0 && widthOf(elements, i) >= kQuietZoneNarrows * narrow;
+    };
+    for (std::int32_t open = 0; open + 2 < n; open += 2) {
+        if (!opens(open)) continue;
+        std::uint32_t narrowest = 0;
+        std::uint32_t bars = 0;
+        for (std::int32_t i = open + 1; i < n; ++i) {
+            const bool light = i % 2 == 0;
+            if (light && i > open + 1 && closes(i)) {
+                if (bars < kMinRunBars) break;
+                const auto begin = static_cast<std::uint32_t>(open + 1);
+                run_.assignFrom(&elements[begin], static_cast<std::uint32_t>(i) - begin);
+                if (dispatcher_.decodeRun(run_, bars, result) && plausible(result)) {
+                    first = open + 1;
+                    last = i - 1;
+                    return true;
+                }
+                break;
+            }
+            const std::uint32_t w = widthOf(elements, i);
+            if (w == 0) break;
+            if (narrowest == 0 || w < narrowest) narrowest = w;
+            if (w >= kMaxElementSpread * narrowest) break;
+            if (!light) ++bars;
+        }
+    }
+    return false;
+}
+
+}  // namespace vantry

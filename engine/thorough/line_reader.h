@@ -1,0 +1,45 @@
+// Reading one line of the thorough engine: its elements are offered to the
+// same decoders the sweep uses, with quiet zones measured in narrow elements
+// (not samples, since widths here are in fixed point) and with the rules that
+// keep short, weakly checked symbologies from being read inside others.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/decoder_set.h"
+#include "engine/dispatch.h"
+#include "engine/types.h"
+
+namespace vantry {
+
+class LineReader {
+public:
+    LineReader() : dispatcher_(decoders_) {}
+
+    void setOptions(const DecodeOptions& options);
+
+    // Reads one symbol among elements. openStart (openEnd) tells that the
+    // line begins (ends) at the image border, where a quiet zone may be cut
+    // off. first and last receive the positions of the symbol's first and
+    // last bar.
+    bool read(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
+              std::int32_t& first, std::int32_t& last);
+
+private:
+    bool searchLine(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
+                    std::int32_t& first, std::int32_t& last);
+    bool searchRuns(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
+                    std::int32_t& first, std::int32_t& last);
+    bool plausible(const BarcodeResult& result) const;
+
+    DecoderSet decoders_;
+    Dispatcher dispatcher_;
+    const DecodeOptions* options_ = nullptr;
+    ElementList run_;
+};
+
+// The narrowest of up to count elements from position from, stepping by
+// step (+1 or -1); 0 when there are none.
+std::uint32_t narrowestNear(const ElementList& elements, std::int32_t from, std::int32_t step, std::int32_t count);
+
+}  // namespace vantry

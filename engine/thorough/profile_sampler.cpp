@@ -1,0 +1,67 @@
+#include "engine/thorough/profile_sampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantry {
+namespace {
+
+// Bilinear interpolation at (x, y), clamped to the image.
+float interpolate(const GreyImage& image, double x, double y) {
+    const double maxX = static_cast<double>(image.width - 1);
+    const double maxY = static_cast<double>(image.height - 1);
+    x = std::clamp(x, 0.0, maxX);
+    y = std::clamp(y, 0.0, maxY);
+    auto x0 = static_cast<std::uint32_t>(x);
+    auto y0 = static_cast<std::uint32_t>(y);
+    if (x0 + 1 >= image.width) x0 = image.width >= 2 ? image.width - 2 : 0;
+    if (y0 + 1 >= image.height) y0 = image.height >= 2 ? image.height - 2 : 0;
+    const double fx = image.width >= 2 ? x - x0 : 0.0;
+    const double fy = image.height >= 2 ? y - y0 : 0.0;
+    const std::uint32_t x1 = image.width >= 2 ? x0 + 1 : x0;
+    const std::uint32_t stride = image.height >= 2 ? image.width : 0;
+    const std::uint8_t* p = image.pixels + static_cast<std::size_t>(y0) * image.width;
+    const double top = p[x0] + fx * (p[x1] - p[x0]);
+    const double bottom = p[stride + x0] + fx * (p[stride + x1] - p[stride + x0]);
+    return static_cast<float>(top + fy * (bottom - top));
+}
+
+}  // namespace
+
+void sampleProfile(const GreyImage& image, const ProfileLine& line, std::vector<float>& profile) {
+    profile.resize(line.count);
+    const auto half = static_cast<std::int32_t>(line.halfThickness);
+    const float weight = 1.0f / static_cast<float>(2 * half + 1);
+    for (std::uint32_t i = 0; i < line.count; ++i) {
+        const Vec2 centre = line.start + line.step * static_cast<double>(i);
+        float sum = 0.0f;
+        for (std::int32_t j = -half; j <= half; ++j) {
+            const Vec2 p = centre + line.spread * static_cast<double>(j);
+            sum += interpolate(image, p.x, p.y);
+        }
+        profile[i] = sum * weight;
+    }
+}
+
+bool clipToImage(const GreyImage& image, Vec2 origin, Vec2 direction, double limit, double& low, double& high) {
+    low = -limit;
+    high = limit;
+    const double bounds[2][2] = {{0.0, static_cast<double>(image.width) - 1.0},
+                                 {0.0, static_cast<double>(image.height) - 1.0}};
+    const double start[2] = {origin.x, origin.y};
+    const double delta[2] = {direction.x, direction.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(delta[axis]) < 1e-12) {
+            if (start[axis] < bounds[axis][0] || start[axis] > bounds[axis][1]) return false;
+            continue;
+        }
+        double a = (bounds[axis][0] - start[axis]) / delta[axis];
+        double b = (bounds[axis][1] - start[axis]) / delta[axis];
+        if (a > b) std::swap(a, b);
+        low = std::max(low, a);
+        high = std::min(high, b);
+    }
+    return low < high;
+}
+
+}  // namespace vantry

@@ -1,0 +1,203 @@
+#include "engine/thorough/region_locator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace vantry {
+namespace {
+
+// Larger images are reduced by box averaging until their longer side fits:
+// a 12-megapixel photograph is located at about a fifth of the cost.
+constexpr std::uint32_t kMaxLocateSide = 1280;
+// Tile side in pixels of the reduced copy.
+constexpr std::uint32_t kTileSide = 8;
+// Mean squared central difference per pixel below which a tile is flat.
+constexpr double kMinMeanEnergy = 40.0;
+// How much of a tile's gradient energy must share one axis (1: all of it).
+// Bars give about 0.9; paper texture, noise and print give well under 0.5.
+constexpr double kMinCoherence = 0.6;
+// Bars give rising and falling edges alike, so their gradients cancel; a
+// single edge (a box, a shadow) does not.
+constexpr double kMaxImbalance = 0.45;
+// Neighbouring tiles join when their directions differ by less than this
+// many degrees and they lie within this many tiles of each other (so a wide
+// bar that leaves one tile flat does not split a symbol).
+constexpr double kMaxJoinAngle = 18.0;
+constexpr std::int32_t kJoinReach = 2;
+// Regions of fewer tiles are specks, not symbols.
+constexpr std::size_t kMinRegionTiles = 3;
+constexpr std::size_t kMaxRegions = 10;
+constexpr double kPi = 3.14159265358979323846;
+
+// The direction of the tensor's strong axis, as a doubled angle so that
+// opposite gradients (rising and falling edges) count as one direction.
+Vec2 doubledAngle(double xx, double yy, double xy) {
+    const double a = xx - yy;
+    const double b = 2.0 * xy;
+    const double norm = std::hypot(a, b);
+    if (norm == 0.0) return {1.0, 0.0};
+    return {a / norm, b / norm};
+}
+
+Vec2 acrossFromDoubled(Vec2 doubled) {
+    const double angle = 0.5 * std::atan2(doubled.y, doubled.x);
+    return {std::cos(angle), std::sin(angle)};
+}
+
+}  // namespace
+
+void RegionLocator::reduce(const GreyImage& image) {
+    const std::uint32_t longer = std::max(image.width, image.height);
+    factor_ = (longer + kMaxLocateSide - 1) / kMaxLocateSide;
+    if (factor_ < 1) factor_ = 1;
+    width_ = image.width / factor_;
+    height_ = image.height / factor_;
+    reduced_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    const std::uint32_t area = factor_ * factor_;
+    for (std::uint32_t y = 0; y < height_; ++y) {
+        for (std::uint32_t x = 0; x < width_; ++x) {
+            std::uint32_t sum = 0;
+            for (std::uint32_t dy = 0; dy < factor_; ++dy) {
+                const std::uint8_t* row = image.pixels + static_cast<std::size_t>(y * factor_ + dy) * image.width;
+                for (std::uint32_t dx = 0; dx < factor_; ++dx) sum += row[x * factor_ + dx];
+            }
+            reduced_[static_cast<std::size_t>(y) * width_ + x] = static_cast<std::uint8_t>(sum / area);
+        }
+    }
+}
+
+void RegionLocator::measureTiles() {
+    tilesX_ = (width_ + kTileSide - 1) / kTileSide;
+    tilesY_ = (height_ + kTileSide - 1) / kTileSide;
+    tiles_.assign(static_cast<std::size_t>(tilesX_) * tilesY_, Tile{});
+    for (std::uint32_t y = 1; y + 1 < height_; ++y) {
+        const std::uint8_t* row = reduced_.data() + static_cast<std::size_t>(y) * width_;
+        const std::uint8_t* above = row - width_;
+        const std::uint8_t* below = row + width_;
+        Tile* tileRow = tiles_.data() + static_cast<std::size_t>(y / kTileSide) * tilesX_;
+        for (std::uint32_t x = 1; x + 1 < width_; ++x) {
+            const int gx = row[x + 1] - row[x - 1];
+            const int gy = below[x] - above[x];
+            Tile& tile = tileRow[x / kTileSide];
+            tile.xx += gx * gx;
+            tile.yy += gy * gy;
+            tile.xy += gx * gy;
+            tile.sumX += gx;
+            tile.sumY += gy;
+            tile.sumAbs += std::abs(gx) + std::abs(gy);
+            ++tile.pixels;
+        }
+    }
+}
+
+void RegionLocator::classifyTiles() {
+    double xx = 0.0;
+    double yy = 0.0;
+    double xy = 0.0;
+    for (Tile& tile : tiles_) {
+        if (tile.pixels == 0) continue;
+        const double energy = tile.xx + tile.yy;
+        if (energy < kMinMeanEnergy * tile.pixels) continue;
+        tile.coherence = std::hypot(tile.xx - tile.yy, 2.0 * tile.xy) / energy;
+        const double imbalance = std::hypot(tile.sumX, tile.sumY) / tile.sumAbs;
+        tile.textured = tile.coherence >= kMinCoherence && imbalance <= kMaxImbalance;
+        if (tile.textured) {
+            xx += tile.xx;
+            yy += tile.yy;
+            xy += tile.xy;
+        }
+    }
+    dominant_ = acrossFromDoubled(doubledAngle(xx, yy, xy));
+}
+
+ScanRegion RegionLocator::regionOf(const std::vector<std::uint32_t>& members) const {
+    double xx = 0.0;
+    double yy = 0.0;
+    double xy = 0.0;
+    double score = 0.0;
+    for (const std::uint32_t i : members) {
+        xx += tiles_[i].xx;
+        yy += tiles_[i].yy;
+        xy += tiles_[i].xy;
+        score += tiles_[i].coherence;
+    }
+    ScanRegion region;
+    region.across = acrossFromDoubled(doubledAngle(xx, yy, xy));
+    region.score = score;
+    const Vec2 along = region.along();
+    const double side = static_cast<double>(kTileSide * factor_);
+    double uMin = 1e300;
+    double uMax = -1e300;
+    double vMin = 1e300;
+    double vMax = -1e300;
+    for (const std::uint32_t i : members) {
+        const Vec2 centre{(i % tilesX_ + 0.5) * side, (i / tilesX_ + 0.5) * side};
+        const double u = dot(centre, region.across);
+        const double v = dot(centre, along);
+        uMin = std::min(uMin, u);
+        uMax = std::max(uMax, u);
+        vMin = std::min(vMin, v);
+        vMax = std::max(vMax, v);
+    }
+    const double uMid = (uMin + uMax) / 2.0;
+    const double vMid = (vMin + vMax) / 2.0;
+    region.centre = region.across * uMid + along * vMid;
+    region.halfLength = (uMax - uMin) / 2.0 + side / 2.0;
+    region.halfHeight = (vMax - vMin) / 2.0 + side / 2.0;
+    return region;
+}
+
+void RegionLocator::joinTiles(std::vector<ScanRegion>& regions) {
+    const double minAgreement = std::cos(2.0 * kMaxJoinAngle * kPi / 180.0);
+    component_.assign(tiles_.size(), -1);
+    std::vector<std::uint32_t> members;
+    std::vector<std::uint32_t> queue;
+    for (std::uint32_t seed = 0; seed < tiles_.size(); ++seed) {
+        if (!tiles_[seed].textured || component_[seed] >= 0) continue;
+        members.clear();
+        queue.assign(1, seed);
+        component_[seed] = static_cast<std::int32_t>(seed);
+        while (!queue.empty()) {
+            const std::uint32_t i = queue.back();
+            queue.pop_back();
+            members.push_back(i);
+            const Tile& tile = tiles_[i];
+            const Vec2 direction = doubledAngle(tile.xx, tile.yy, tile.xy);
+            const auto tx = static_cast<std::int32_t>(i % tilesX_);
+            const auto ty = static_cast<std::int32_t>(i / tilesX_);
+            for (std::int32_t dy = -kJoinReach; dy <= kJoinReach; ++dy) {
+                for (std::int32_t dx = -kJoinReach; dx <= kJoinReach; ++dx) {
+                    const std::int32_t nx = tx + dx;
+                    const std::int32_t ny = ty + dy;
+                    if (nx < 0 || ny < 0 || nx >= static_cast<std::int32_t>(tilesX_) ||
+                        ny >= static_cast<std::int32_t>(tilesY_)) {
+                        continue;
+                    }
+                    const auto j = static_cast<std::uint32_t>(ny) * tilesX_ + static_cast<std::uint32_t>(nx);
+                    const Tile& other = tiles_[j];
+                    if (!other.textured || component_[j] >= 0) continue;
+                    if (dot(direction, doubledAngle(other.xx, other.yy, other.xy)) < minAgreement) continue;
+                    component_[j] = static_cast<std::int32_t>(seed);
+                    queue.push_back(j);
+                }
+            }
+        }
+        if (members.size() >= kMinRegionTiles) regions.push_back(regionOf(members));
+    }
+}
+
+void RegionLocator::locate(const GreyImage& image, std::vector<ScanRegion>& regions) {
+    regions.clear();
+    dominant_ = {1.0, 0.0};
+    if (image.width < 3 || image.height < 3) return;
+    reduce(image);
+    measureTiles();
+    classifyTiles();
+    joinTiles(regions);
+    std::sort(regions.begin(), regions.end(),
+              [](const ScanRegion& a, const ScanRegion& b) { return a.score > b.score; });
+    if (regions.size() > kMaxRegions) regions.resize(kMaxRegions);
+}
+
+}  // namespace vantry

@@ -1,0 +1,227 @@
+#include "engine/thorough/region_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vantry {
+namespace {
+
+// Fine first (thin modules, sub-pixel edges), then inverted, then coarse
+// samples averaged over a thicker line for noisy symbols.
+constexpr std::array<SamplingMode, 3> kModes = {{
+    {0.5, 1, false, false},
+    {0.5, 1, true, false},
+    {1.0, 3, false, true},
+}};
+static_assert(kModes.size() == 3);
+
+// Lines are at least this far apart along the bars, and at most this many
+// are read per region and mode.
+constexpr double kMinLineSpacing = 1.5;
+constexpr std::uint32_t kMaxLinesPerRegion = 48;
+// A mode whose first lines read nothing at all is given up.
+constexpr std::uint32_t kLinesBeforeGivingUp = 12;
+// Lines run past the region's ends by this fraction of its length (and at
+// least this many pixels) to take in quiet zones and symbol ends the tiles
+// missed.
+constexpr double kMarginFraction = 0.35;
+constexpr double kMinMargin = 24.0;
+// Probe lines that trace the bars' ends step this far along them; two
+// probes in a row that see a different number of elements end a side.
+constexpr double kProbeStep = 2.0;
+constexpr std::uint32_t kMismatchesToStop = 2;
+constexpr double kMaxExtensionFactor = 3.0;
+
+double lineSpacing(const ScanRegion& region) {
+    return std::max(kMinLineSpacing, 2.0 * region.halfHeight / kMaxLinesPerRegion);
+}
+
+// Offsets 0, s, -s, 2s, -2s, ... of line k.
+double lineOffset(std::uint32_t k, double spacing) {
+    const double step = static_cast<double>((k + 1) / 2) * spacing;
+    return k % 2 == 1 ? step : -step;
+}
+
+void smooth(const std::vector<float>& in, std::vector<float>& out) {
+    out = in;
+    for (std::size_t i = 1; i + 1 < in.size(); ++i) out[i] = 0.25f * (in[i - 1] + 2.0f * in[i] + in[i + 1]);
+}
+
+// Least-squares line through (v, t) pairs; a single pair gives a flat line.
+void fitLine(const std::vector<LineHit>& hits, bool first, double& at0, double& slope) {
+    double sv = 0.0, st = 0.0, svv = 0.0, svt = 0.0;
+    for (const LineHit& h : hits) {
+        const double t = first ? h.tFirst : h.tLast;
+        sv += h.v;
+        st += t;
+        svv += h.v * h.v;
+        svt += h.v * t;
+    }
+    const auto n = static_cast<double>(hits.size());
+    const double denominator = n * svv - sv * sv;
+    slope = std::fabs(denominator) > 1e-9 ? (n * svt - sv * st) / denominator : 0.0;
+    at0 = (st - slope * sv) / n;
+}
+
+Point toPoint(Vec2 p, const GreyImage& image) {
+    const std::int32_t maxX = static_cast<std::int32_t>(image.width) - 1;
+    const std::int32_t maxY = static_cast<std::int32_t>(image.height) - 1;
+    return Point{std::clamp(roundCoord(p.x), 0, std::max(maxX, 0)), std::clamp(roundCoord(p.y), 0, std::max(maxY, 0))};
+}
+
+}  // namespace
+
+void RegionReader::setOptions(const DecodeOptions& options) {
+    options_ = &options;
+    lineReader_.setOptions(options);
+}
+
+// Samples the line at offset v across the region into profile_; low
+// receives the parameter of its first sample.
+bool RegionReader::sampleAcross(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength,
+                                double& low, bool& openStart, bool& openEnd) {
+    const Vec2 centre = region.at(0.0, v);
+    double high = 0.0;
+    if (!clipToImage(*image_, centre, region.across, halfLength, low, high)) return false;
+    openStart = low > -halfLength;
+    openEnd = high < halfLength;
+    ProfileLine line;
+    line.start = centre + region.across * low;
+    line.step = region.across * mode.step;
+    line.spread = region.along();
+    line.halfThickness = mode.halfThickness;
+    line.count = static_cast<std::uint32_t>((high - low) / mode.step) + 1;
+    sampleProfile(*image_, line, profile_);
+    if (mode.smoothed) {
+        smooth(profile_, smoothed_);
+        profile_.swap(smoothed_);
+    }
+    return true;
+}
+
+bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, double v, LineHit& hit,
+                            std::uint32_t& barCount) {
+    const double halfLength = region.halfLength + std::max(kMinMargin, kMarginFraction * region.halfLength);
+    double low = 0.0;
+    bool openStart = false;
+    bool openEnd = false;
+    if (!sampleAcross(region, mode, v, halfLength, low, openStart, openEnd)) return false;
+    if (!edges_.extract(profile_, mode.inverted, elements_, starts_)) return false;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    if (!lineReader_.read(elements_, openStart, openEnd, lineResult_, first, last)) return false;
+    hit.v = v;
+    hit.tFirst = low + starts_[static_cast<std::size_t>(first)] * mode.step;
+    hit.tLast = low + starts_[static_cast<std::size_t>(last) + 1] * mode.step;
+    barCount = static_cast<std::uint32_t>((last - first) / 2 + 1);
+    return true;
+}
+
+bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode, std::uint32_t maxLines) {
+    const double spacing = lineSpacing(region);
+    bool readAny = false;
+    for (std::uint32_t k = 0; k < maxLines; ++k) {
+        const double v = lineOffset(k, spacing);
+        if (k > 0 && std::fabs(v) > region.halfHeight) break;
+        LineHit hit;
+        std::uint32_t barCount = 0;
+        if (readLine(region, mode, v, hit, barCount)) {
+            readAny = true;
+            votes_.add(lineResult_, barCount, hit);
+            if (votes_.winner(*options_) != nullptr) return true;
+        }
+        if (!readAny && k + 1 >= kLinesBeforeGivingUp) return false;
+    }
+    return false;
+}
+
+// Walks probe lines beyond the outermost reading line while they still see
+// about as many elements as the symbol has; returns the last offset that did.
+double RegionReader::extendSide(const ScanRegion& region, const Reading& reading, double from, double direction) {
+    const SamplingMode& mode = kModes[0];
+    const double length = lastAt0_ - firstAt0_;
+    const double pad = std::max(2.0, 0.04 * std::fabs(length));
+    const std::uint32_t expected = 2 * reading.barCount + 1;
+    const std::uint32_t tolerance = expected / 10 + 2;
+    const double limit = kMaxExtensionFactor * std::fabs(length);
+    double reached = from;
+    std::uint32_t mismatches = 0;
+    for (double v = from + direction * kProbeStep; std::fabs(v - from) <= limit; v += direction * kProbeStep) {
+        const double t0 = firstAt0_ + firstSlope_ * v - pad;
+        const double t1 = lastAt0_ + lastSlope_ * v + pad;
+        const Vec2 a = region.at(t0, v);
+        const Vec2 b = region.at(t1, v);
+        const auto inside = [this](Vec2 p) {
+            return p.x >= 0.0 && p.y >= 0.0 && p.x <= image_->width - 1.0 && p.y <= image_->height - 1.0;
+        };
+        if (!inside(a) || !inside(b)) break;
+        ProfileLine line;
+        line.start = a;
+        line.step = region.across * mode.step;
+        line.spread = region.along();
+        line.halfThickness = 0;
+        line.count = static_cast<std::uint32_t>((t1 - t0) / mode.step) + 1;
+        sampleProfile(*image_, line, profile_);
+        const bool seen = edges_.extract(profile_, false, elements_, starts_) || elements_.count() > 0;
+        const std::uint32_t count = seen ? elements_.count() : 0;
+        const std::uint32_t difference = count > expected ? count - expected : expected - count;
+        if (difference > tolerance) {
+            if (++mismatches >= kMismatchesToStop) break;
+        } else {
+            mismatches = 0;
+            reached = v;
+        }
+    }
+    return reached;
+}
+
+void RegionReader::outline(const ScanRegion& region, const Reading& reading, BarcodeResult& result) {
+    fitLine(reading.hits, true, firstAt0_, firstSlope_);
+    fitLine(reading.hits, false, lastAt0_, lastSlope_);
+    double vLow = reading.hits.front().v;
+    double vHigh = vLow;
+    for (const LineHit& h : reading.hits) {
+        vLow = std::min(vLow, h.v);
+        vHigh = std::max(vHigh, h.v);
+    }
+    vHigh = extendSide(region, reading, vHigh, 1.0);
+    vLow = extendSide(region, reading, vLow, -1.0);
+    const auto corner = [&](double v, bool first) {
+        const double t = first ? firstAt0_ + firstSlope_ * v : lastAt0_ + lastSlope_ * v;
+        return toPoint(region.at(t, v), *image_);
+    };
+    result.corners = {corner(vHigh, true), corner(vHigh, false), corner(vLow, true), corner(vLow, false)};
+}
+
+bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result) {
+    image_ = &image;
+    votes_.clear();
+    const Reading* winner = nullptr;
+    bool readAny = false;
+    for (const SamplingMode& mode : kModes) {
+        // Light bars on a dark ground are tried only where dark bars gave
+        // nothing. Each mode votes alone: two modes reading the same line
+        // are not independent witnesses.
+        if (mode.inverted && readAny) continue;
+        votes_.clear();
+        const bool won = readLines(region, mode, kMaxLinesPerRegion);
+        readAny = readAny || !votes_.empty();
+        if (won) {
+            winner = votes_.winner(*options_);
+            break;
+        }
+    }
+    if (winner == nullptr) return false;
+    result.symbology = winner->symbology;
+    result.data.clear();
+    result.data.append(winner->data.data(), static_cast<std::uint32_t>(winner->data.size()));
+    result.text.clear();
+    result.text.append(winner->text.data(), static_cast<std::uint32_t>(winner->text.size()));
+    result.forward = winner->forward;
+    result.barCount = winner->barCount;
+    outline(region, *winner, result);
+    return true;
+}
+
+}  // namespace vantry

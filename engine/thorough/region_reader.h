@@ -1,0 +1,61 @@
+// Reading one located region: parallel sub-pixel lines across its bars, from
+// its middle outwards, each cut into elements and read; the lines vote, and
+// the winning reading's outline is traced along the bars.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/thorough/adaptive_edges.h"
+#include "engine/thorough/geometry.h"
+#include "engine/thorough/line_reader.h"
+#include "engine/thorough/profile_sampler.h"
+#include "engine/thorough/vote_table.h"
+#include "engine/types.h"
+
+namespace vantry {
+
+// How a region's lines are sampled and cut.
+struct SamplingMode {
+    double step;                 // pixels between samples
+    std::uint32_t halfThickness; // points averaged on each side of the line, 1 px apart
+    bool inverted;               // light bars on a dark ground
+    bool smoothed;               // profile smoothed with weights 1, 2, 1
+};
+
+class RegionReader {
+public:
+    void setOptions(const DecodeOptions& options);
+
+    // Reads one symbol in region; fills result with its reading, bar count
+    // and corners.
+    bool read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result);
+
+private:
+    bool readLines(const ScanRegion& region, const SamplingMode& mode, std::uint32_t maxLines);
+    bool readLine(const ScanRegion& region, const SamplingMode& mode, double v, LineHit& hit,
+                  std::uint32_t& barCount);
+    bool sampleAcross(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength,
+                      double& low, bool& openStart, bool& openEnd);
+    double extendSide(const ScanRegion& region, const Reading& reading, double from, double direction);
+    void outline(const ScanRegion& region, const Reading& reading, BarcodeResult& result);
+
+    const GreyImage* image_ = nullptr;
+    const DecodeOptions* options_ = nullptr;
+    LineReader lineReader_;
+    AdaptiveEdges edges_;
+    VoteTable votes_;
+    std::vector<float> profile_;
+    std::vector<float> smoothed_;
+    std::vector<double> starts_;
+    ElementList elements_;
+    BarcodeResult lineResult_;
+    // The fitted positions of the first bar start and last bar end across
+    // the bars as linear functions of the offset along them.
+    double firstAt0_ = 0.0;
+    double firstSlope_ = 0.0;
+    double lastAt0_ = 0.0;
+    double lastSlope_ = 0.0;
+};
+
+}  // namespace vantry

@@ -1,0 +1,100 @@
+#include "engine/thorough/thorough_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/outline.h"
+
+namespace vantry {
+namespace {
+
+// One region may hold several symbols side by side (a region is read again
+// after each find, with the found symbol painted out) but not endlessly many.
+constexpr int kMaxReadsPerRegion = 4;
+// Smaller images hold nothing readable.
+constexpr std::uint32_t kMinImageSide = 8;
+
+struct Box {
+    std::int32_t minX, minY, maxX, maxY;
+};
+
+Box boundsOf(const std::array<Point, 4>& corners) {
+    Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Point& p : corners) {
+        box.minX = std::min(box.minX, p.x);
+        box.minY = std::min(box.minY, p.y);
+        box.maxX = std::max(box.maxX, p.x);
+        box.maxY = std::max(box.maxY, p.y);
+    }
+    return box;
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+}  // namespace
+
+// The same symbology and data where a symbol was already found is that symbol again.
+bool ThoroughEngine::alreadyFound(const BarcodeResult& result) const {
+    const Box box = boundsOf(result.corners);
+    for (std::uint32_t i = 0; i < results_->count(); ++i) {
+        const BarcodeResult& other = (*results_)[i];
+        if (other.symbology == result.symbology && other.data.equals(result.data) &&
+            overlap(box, boundsOf(other.corners))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ScanRegion ThoroughEngine::wholeImage() const {
+    ScanRegion region;
+    region.centre = {(image_->width - 1) / 2.0, (image_->height - 1) / 2.0};
+    region.across = locator_.dominantAcross();
+    const double halfDiagonal = std::hypot(image_->width, image_->height) / 2.0;
+    region.halfLength = halfDiagonal;
+    region.halfHeight = halfDiagonal;
+    return region;
+}
+
+bool ThoroughEngine::readRegion(const ScanRegion& region) {
+    for (int attempt = 0; attempt < kMaxReadsPerRegion; ++attempt) {
+        if (!reader_.read(*image_, region, found_)) return true;
+        const bool repeat = alreadyFound(found_);
+        if (!repeat) results_->append(found_);
+        if (enough()) return false;
+        // The symbol is painted out so that the region's next read finds
+        // what else lies there; a repeat is painted out too, as it may
+        // have been found elsewhere at an outline the sweep traced.
+        paintOut(*image_, found_.corners);
+    }
+    return true;
+}
+
+void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+    if (options.tryHarder == 0 || results.count() >= options.barcodesToFind) return;
+    if ((options.symbologyMask & SYM_ALL) == 0 || image.pixels == nullptr) return;
+    if (image.width < kMinImageSide || image.height < kMinImageSide) return;
+    image_ = &image;
+    options_ = &options;
+    results_ = &results;
+    reader_.setOptions(options);
+
+    locator_.locate(image, regions_);
+    const std::uint32_t before = results.count();
+    bool more = true;
+    for (const ScanRegion& region : regions_) {
+        if (!(more = readRegion(region))) break;
+    }
+    // Nothing located was readable: a tight crop, or a symbol whose bars
+    // are too wide or too faint for the tiles. Read the whole image across
+    // its dominant direction.
+    if (more && results.count() == before) readRegion(wholeImage());
+
+    image_ = nullptr;
+    options_ = nullptr;
+    results_ = nullptr;
+}
+
+}  // namespace vantry

@@ -1,0 +1,34 @@
+// The thorough engine: finds where barcodes lie, then reads each region along
+// sub-pixel lines across its bars with an edge detector that adapts to the
+// local contrast. It runs after the sweep, only when asked to try harder and
+// only while fewer barcodes than wanted have been found.
+#pragma once
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/thorough/geometry.h"
+#include "engine/thorough/region_locator.h"
+#include "engine/thorough/region_reader.h"
+#include "engine/types.h"
+
+namespace vantry {
+
+class ThoroughEngine final : public Engine {
+public:
+    void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override;
+
+private:
+    // Reads region until it yields nothing more; false when enough is found.
+    bool readRegion(const ScanRegion& region);
+    bool alreadyFound(const BarcodeResult& result) const;
+    bool enough() const { return results_->count() >= options_->barcodesToFind; }
+    ScanRegion wholeImage() const;
+
+    RegionLocator locator_;
+    RegionReader reader_;
+    std::vector<ScanRegion> regions_;
+    BarcodeResult found_;
+};
+
+}  // namespace vantry

@@ -1,0 +1,51 @@
+// Votes of the lines read across one region. A reading is accepted only when
+// enough independent lines agree on it and no other reading comes close, so
+// a phantom read by one unlucky line never becomes a result.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace vantry {
+
+// Where one line saw the symbol: its offset along the bars from the region's
+// centre and the positions across the bars of the symbol's first bar start
+// and last bar end, in pixels.
+struct LineHit {
+    double v = 0.0;
+    double tFirst = 0.0;
+    double tLast = 0.0;
+};
+
+struct Reading {
+    std::uint32_t symbology = 0;
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> text;
+    std::uint8_t forward = 0;
+    std::uint32_t barCount = 0;
+    std::vector<LineHit> hits;
+};
+
+// Lines that must agree before a symbology's reading is believed: two where a
+// check character guards every symbol, more where the check is weak or
+// optional, or the symbol short enough to appear inside another one.
+std::uint32_t votesNeeded(std::uint32_t symbology, const DecodeOptions& options);
+
+class VoteTable {
+public:
+    void clear() { readings_.clear(); }
+    bool empty() const { return readings_.empty(); }
+
+    void add(const BarcodeResult& result, std::uint32_t barCount, const LineHit& hit);
+
+    // The reading with enough votes that leads every other reading by at
+    // least as many votes as it needs; nullptr while there is none.
+    const Reading* winner(const DecodeOptions& options) const;
+
+private:
+    std::vector<Reading> readings_;
+};
+
+}  // namespace vantry
