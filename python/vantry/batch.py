@@ -86,8 +86,8 @@ def _lines(entries, client, compiled, progress=None):
 
     window = _threads(client) * _FILES_IN_FLIGHT_PER_THREAD
     entries = iter(entries)
-    waiting = deque()  # in input order: a future, or a finished line
-    index_of = {}
+    waiting = deque()  # in input order: futures and FolderEntry
+    path_of = {}
     running = as_completed()
     finished = 0
 
@@ -102,7 +102,7 @@ def _lines(entries, client, compiled, progress=None):
             # Workers elsewhere have another working folder: they get the absolute
             # path, the record keeps the name as given.
             future = client.submit(scan_file, os.path.abspath(entry), compiled, os.fsencode(entry), pure=False)
-            index_of[future.key] = (entry, future)
+            path_of[future.key] = entry
             waiting.append(future)
             running.add(future)
 
@@ -118,7 +118,7 @@ def _lines(entries, client, compiled, progress=None):
             yield done.pop(head.key)
         else:
             future = next(running)
-            path, _ = index_of.pop(future.key)
+            path = path_of.pop(future.key)
             try:
                 done[future.key] = future.result()
             except Exception as error:  # the worker died or the task was lost
@@ -292,7 +292,12 @@ def _run(scheduler, workers, command):
     entries = list(expand(command["files"]))
     tally = _Tally()
     bar = _ProgressBar(sys.stderr, sum(not isinstance(e, FolderEntry) for e in entries))
-    client = Client(scheduler) if scheduler else _local_client(workers)
+    try:
+        client = Client(scheduler) if scheduler else _local_client(workers)
+    except (OSError, ValueError) as error:  # an unreachable or malformed address, no free port
+        where = f"reach the scheduler at {scheduler}" if scheduler else "start a local cluster"
+        sys.stderr.write(f"vantry.batch: cannot {where}: {error}\n")
+        return EXIT_TROUBLE
     try:
         for item in _lines(entries, client, command["options"], bar.show):
             bar.hide()

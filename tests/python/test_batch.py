@@ -75,6 +75,14 @@ def test_usage_errors_exit_2_with_a_message(args, words):
     assert words in errors
 
 
+def test_an_unreachable_scheduler_is_a_clear_error():
+    done = subprocess.run([sys.executable, "-m", "vantry.batch", "--scheduler", "tcp://127.0.0.1:1",
+                           str(EXAMPLES / "ean13.png")], capture_output=True,
+                          env={**os.environ, "DASK_DISTRIBUTED__COMM__TIMEOUTS__CONNECT": "1s"})
+    assert (done.stdout, done.returncode) == (b"", 2)
+    assert done.stderr.decode().startswith("vantry.batch: cannot reach the scheduler at tcp://127.0.0.1:1: ")
+
+
 @pytest.fixture(scope="module")
 def client(tmp_path_factory):
     """Two worker processes whose working folder is not the one the tests run the command in."""
