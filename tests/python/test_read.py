@@ -81,15 +81,18 @@ OPTION_CASES = [
     ({"code39_extended": True}, ["--code39-extended"], "code39", None),
     ({"region": (0, 0, 60, 60)}, ["--region", "0,0,60,60"], "ean13", True),
     ({"region": (200, 300, 1150, 650)}, ["--region", "200,300,1150,650"], "several-angles", True),
-    ({"try_harder": False}, ["--fast"], "several-angles", None),
-    ({"try_harder": True}, ["--try-harder"], "several-angles", False),
+    ({"try_harder": False}, ["--fast"], "ean13-half", True),
+    ({"try_harder": True}, ["--try-harder"], "ean13-half", False),
 ]
 
 
 @pytest.mark.parametrize("keywords, args, example, differs", OPTION_CASES,
                          ids=[str(case[0]) for case in OPTION_CASES])
-def test_options_take_effect_as_on_the_command_line(vantry_scan, keywords, args, example, differs):
+def test_options_take_effect_as_on_the_command_line(vantry_scan, tmp_path, keywords, args, example, differs):
     path = EXAMPLES / f"{example}.png"
+    if example == "ean13-half":  # too small for the sweep, read by the thorough engine
+        image = Image.open(EXAMPLES / "ean13.png")
+        image.resize((image.width // 2, image.height // 2), Image.BILINEAR).save(path := tmp_path / "half.png")
     records, _ = run_scan(vantry_scan, [path], *args)
     results = as_json_results(vantry.read(path, **keywords))
     assert results == records[0]["results"]
