@@ -1,6 +1,6 @@
 """Thread scaling of vantry.read: the corpus decoded on a thread pool of 1, 2 and 4 threads.
 
-    PYTHONPATH=build/python python3 bench/python_threads.py [--repeats N] [CORPUS]
+    PYTHONPATH=build/python python3 bench/python_threads.py [--repeats N] [--rounds N] [CORPUS]
 
 The images are loaded first; only decoding is timed. vantry.read releases the GIL while it
 decodes, so threads scale with the cores that are free. zxing-cpp's and ZBar's Python
@@ -72,7 +72,8 @@ def grey_of(array):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--repeats", type=int, default=2)
+    parser.add_argument("--repeats", type=int, default=1, help="passes over the corpus per measurement")
+    parser.add_argument("--rounds", type=int, default=3, help="measurements per cell; the best is shown")
     parser.add_argument("corpus", nargs="?", default=os.environ.get("VANTRY_CORPUS", ROOT.parent / "shared" / "corpus"))
     args = parser.parse_args()
     arrays = load_corpus(args.corpus)
@@ -83,12 +84,19 @@ def main():
     # Per cell: images decoded per second, the ratio to one thread, and the cores the process
     # kept busy (CPU time over wall time): above 1 only when threads decode side by side.
     for name, read in readers().items():
+        # Rounds over all thread counts in turn, the best of each kept: a burst of
+        # load from elsewhere then spoils one round, not one column.
+        best = {}
+        for _ in range(args.rounds):
+            for threads in THREAD_COUNTS:
+                seconds, cpu_seconds, _ = timed(read, arrays, threads, args.repeats)
+                if threads not in best or seconds < best[threads][0]:
+                    best[threads] = (seconds, cpu_seconds)
+        single = len(arrays) * args.repeats / best[1][0]
         cells = []
-        single = None
         for threads in THREAD_COUNTS:
-            seconds, cpu_seconds, _ = timed(read, arrays, threads, args.repeats)
+            seconds, cpu_seconds = best[threads]
             rate = len(arrays) * args.repeats / seconds
-            single = single or rate
             cells.append(f"{rate:.0f}/s, {rate / single:.2f}x, {cpu_seconds / seconds:.2f} cores")
         print(f"| {name} | {' | '.join(cells)} |")
     print(f"load average at end {os.getloadavg()[0]:.1f}")
