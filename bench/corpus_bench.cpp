@@ -39,7 +39,9 @@ struct Arguments {
 
 using Readers = std::array<std::unique_ptr<BenchReader>, kReaderCount>;
 
-Readers makeReaders() { return {makeVantryReader(), makeZxingReader(), makeZbarReader()}; }
+Readers makeReaders() {
+    return {makeVantryReader(false), makeVantryReader(true), makeZxingReader(), makeZbarReader()};
+}
 
 // Each symbology's users' text conventions: Code 128 without its check
 // character, Full ASCII for the folder of Full ASCII Code 39 symbols.

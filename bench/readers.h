@@ -39,7 +39,9 @@ public:
     virtual unsigned abandoned() const { return 0; }
 };
 
-std::unique_ptr<BenchReader> makeVantryReader();
+// thorough: the thorough engine after the sweep (tryHarder), as vantry-scan
+// reads by default; otherwise the sweep alone, as with --fast.
+std::unique_ptr<BenchReader> makeVantryReader(bool thorough);
 std::unique_ptr<BenchReader> makeZxingReader();
 std::unique_ptr<BenchReader> makeZbarReader();
 

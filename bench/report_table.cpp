@@ -108,10 +108,11 @@ Figures each(const std::array<std::vector<double>, kReaderCount>& times, double 
     return figures;
 }
 
-// Vantry's figure over each reader's: below 1 Vantry is faster.
-Figures ratios(const std::array<std::vector<double>, kReaderCount>& times, double (*of)(const std::vector<double>&)) {
+// Reader base's figure over each reader's: below 1 it is faster.
+Figures ratios(const std::array<std::vector<double>, kReaderCount>& times, double (*of)(const std::vector<double>&),
+               std::size_t base) {
     Figures figures;
-    const double vantry = of(times[0]);
+    const double vantry = of(times[base]);
     for (std::size_t r = 0; r < kReaderCount; ++r) {
         const double peer = of(times[r]);
         figures[r] = peer > 0 ? fixed(vantry / peer, 2) : kNone;
@@ -127,8 +128,12 @@ std::vector<Row> timingRows(const Timing& timing) {
         figureRow("median ms per image", images, each(timing.upright, medianOf, kMillisecondsPerSecond, 1),
                   each(timing.rotated, medianOf, kMillisecondsPerSecond, 1)),
         figureRow("total s", images, each(timing.upright, total, 1.0, 2), each(timing.rotated, total, 1.0, 2)),
-        figureRow("Vantry / reader, median", "", ratios(timing.upright, medianOf), ratios(timing.rotated, medianOf)),
-        figureRow("Vantry / reader, total", "", ratios(timing.upright, total), ratios(timing.rotated, total)),
+        figureRow("Vantry --fast / reader, median", "", ratios(timing.upright, medianOf, 0),
+                  ratios(timing.rotated, medianOf, 0)),
+        figureRow("Vantry --fast / reader, total", "", ratios(timing.upright, total, 0), ratios(timing.rotated, total, 0)),
+        figureRow("Vantry thorough / reader, median", "", ratios(timing.upright, medianOf, 1),
+                  ratios(timing.rotated, medianOf, 1)),
+        figureRow("Vantry thorough / reader, total", "", ratios(timing.upright, total, 1), ratios(timing.rotated, total, 1)),
     };
 }
 

@@ -1,5 +1,6 @@
 // The one table the corpus benchmark prints: read rates per folder upright
-// and rotated, misreads, speed and peak memory of the three readers.
+// and rotated, misreads, speed and peak memory of the readers: Vantry's
+// sweep alone (--fast), Vantry trying harder, zxing-cpp and ZBar.
 #pragma once
 
 #include <array>
@@ -10,7 +11,7 @@
 
 namespace vantry::bench {
 
-constexpr std::size_t kReaderCount = 3;
+constexpr std::size_t kReaderCount = 4;
 
 struct ReaderCounts {
     unsigned read = 0;             // upright images read with the expected text

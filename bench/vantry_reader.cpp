@@ -39,7 +39,8 @@ Sym symOf(std::uint32_t bit) {
 
 class VantryReader final : public BenchReader {
 public:
-    std::string_view name() const override { return "Vantry"; }
+    explicit VantryReader(bool thorough) : thorough_(thorough) {}
+    std::string_view name() const override { return thorough_ ? "Vantry thorough" : "Vantry --fast"; }
 
     std::vector<Read> read(const GreyImage& image, const ReadSettings& settings) override {
         DecodeOptions options;
@@ -47,6 +48,7 @@ public:
         options.barcodesToFind = 1;
         options.code39Extended = settings.code39FullAscii ? 1 : 0;
         options.showCheckDigit = settings.hideCode128Check ? 0 : 1;
+        options.tryHarder = thorough_ ? 1 : 0;
         reader_.setOptions(options);
         results_.clear();
         std::vector<Read> reads;
@@ -62,12 +64,13 @@ public:
     }
 
 private:
+    bool thorough_;
     Reader reader_;
     ResultList results_;
 };
 
 }  // namespace
 
-std::unique_ptr<BenchReader> makeVantryReader() { return std::make_unique<VantryReader>(); }
+std::unique_ptr<BenchReader> makeVantryReader(bool thorough) { return std::make_unique<VantryReader>(thorough); }
 
 }  // namespace vantry::bench

@@ -91,8 +91,41 @@ void AdaptiveEdges::keepAlternating() {
     }
 }
 
+void AdaptiveEdges::moveToMidLevel(const std::vector<float>& profile, bool inverted) {
+    const std::size_t n = profile.size();
+    const auto value = [&](std::size_t i) { return inverted ? -profile[i] : profile[i]; };
+    // The extreme of each element between consecutive edges: the darkest
+    // sample of a bar, the lightest of a space.
+    std::vector<std::size_t> extremes(edges_.size() + 1);
+    for (std::size_t k = 0; k <= edges_.size(); ++k) {
+        const std::size_t from = k == 0 ? 0 : static_cast<std::size_t>(edges_[k - 1].position);
+        const std::size_t to = k == edges_.size() ? n - 1 : static_cast<std::size_t>(edges_[k].position + 1.0);
+        // The element before a rising edge is dark.
+        const bool dark = k < edges_.size() ? edges_[k].rising : !edges_[k - 1].rising;
+        std::size_t best = from;
+        for (std::size_t i = from; i <= std::min(to, n - 1); ++i) {
+            if (dark ? value(i) < value(best) : value(i) > value(best)) best = i;
+        }
+        extremes[k] = best;
+    }
+    for (std::size_t k = 0; k < edges_.size(); ++k) {
+        const std::size_t a = extremes[k];
+        const std::size_t b = extremes[k + 1];
+        if (b <= a + 1) continue;
+        const float level = 0.5f * (value(a) + value(b));
+        for (std::size_t i = a; i < b; ++i) {
+            const float p = value(i);
+            const float q = value(i + 1);
+            if ((p - level) * (q - level) <= 0.0f && p != q) {
+                edges_[k].position = static_cast<double>(i) + (level - p) / (q - p);
+                break;
+            }
+        }
+    }
+}
+
 bool AdaptiveEdges::extract(const std::vector<float>& profile, bool inverted, ElementList& elements,
-                            std::vector<double>& starts) {
+                            std::vector<double>& starts, bool midLevel) {
     elements.clear();
     starts.clear();
     if (profile.size() < 3) return false;
@@ -100,6 +133,7 @@ bool AdaptiveEdges::extract(const std::vector<float>& profile, bool inverted, El
     findCandidates();
     keepAlternating();
     if (edges_.empty()) return false;
+    if (midLevel) moveToMidLevel(profile, inverted);
 
     // Element 0 is light: a line that starts on a bar gets an empty one.
     starts.push_back(0.0);

@@ -22,8 +22,12 @@ public:
     // and starts with each element's first position in samples, plus one
     // entry for the end of the last. With inverted set, light bars on a dark
     // ground are read as dark bars on light. False when too few elements.
+    // With midLevel set, each edge moves to where the profile crosses the
+    // level halfway between the extremes of the two elements it separates:
+    // for modules of one or two pixels, blur lowers the narrow elements'
+    // contrast and the slope's peaks drift, while the half level holds.
     bool extract(const std::vector<float>& profile, bool inverted, ElementList& elements,
-                 std::vector<double>& starts);
+                 std::vector<double>& starts, bool midLevel = false);
 
 private:
     struct Edge {
@@ -35,6 +39,7 @@ private:
     void differentiate(const std::vector<float>& profile, bool inverted);
     void findCandidates();
     void keepAlternating();
+    void moveToMidLevel(const std::vector<float>& profile, bool inverted);
 
     std::vector<float> slope_;
     std::vector<float> localMax_;

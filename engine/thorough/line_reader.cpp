@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/thorough/ean_fit.h"
+
 namespace vantry {
 namespace {
 
@@ -66,6 +68,7 @@ bool LineReader::plausible(const BarcodeResult& result) const {
 
 bool LineReader::read(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
                       std::int32_t& first, std::int32_t& last) {
+    misfit_ = 0.0;
     if (options_->runsOnly == 0 && elements.count() >= kMinLocateElements &&
         searchLine(elements, openStart, openEnd, result, first, last)) {
         return true;
@@ -90,6 +93,7 @@ bool LineReader::searchLine(const ElementList& elements, bool openStart, bool op
                 continue;
             }
         }
+        misfit_ = std::max(0.0, eanModuleMisfit(elements, first, last, symbology, decoder->forward != 0));
         fillResult(*decoder, result);
         return true;
     }

@@ -25,6 +25,10 @@ public:
     bool read(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
               std::int32_t& first, std::int32_t& last);
 
+    // How far the last EAN/UPC reading's elements strayed from whole
+    // modules (0 for the other symbologies).
+    double misfit() const { return misfit_; }
+
 private:
     bool searchLine(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
                     std::int32_t& first, std::int32_t& last);
@@ -36,6 +40,7 @@ private:
     Dispatcher dispatcher_;
     const DecodeOptions* options_ = nullptr;
     ElementList run_;
+    double misfit_ = 0.0;
 };
 
 // The narrowest of up to count elements from position from, stepping by

@@ -7,19 +7,24 @@
 namespace vantry {
 namespace {
 
-// Fine first (thin modules, sub-pixel edges), then inverted, then coarse
-// samples averaged over a thicker line for noisy symbols.
-constexpr std::array<SamplingMode, 3> kModes = {{
-    {0.5, 1, false, false},
-    {0.5, 1, true, false},
-    {1.0, 3, false, true},
+// Fine first (thin modules, sub-pixel edges), then edges at the half level
+// for modules of a pixel or two, then inverted, then coarse samples averaged
+// over a thicker line for noisy symbols.
+constexpr std::array<SamplingMode, 4> kModes = {{
+    {0.5, 1, false, false, false},
+    {0.5, 1, false, false, true},
+    {0.5, 1, true, false, false},
+    {1.0, 3, false, true, false},
 }};
-static_assert(kModes.size() == 3);
+static_assert(kModes.size() == 4);
 
 // Lines are at least this far apart along the bars, and at most this many
 // are read per region and mode.
 constexpr double kMinLineSpacing = 1.5;
 constexpr std::uint32_t kMaxLinesPerRegion = 48;
+// No reading is accepted before this many lines of a mode have been read,
+// so that lines reading the same bars differently get their say.
+constexpr std::uint32_t kLinesBeforeAccepting = 24;
 // A mode whose first lines read nothing at all is given up.
 constexpr std::uint32_t kLinesBeforeGivingUp = 12;
 // Lines run past the region's ends by this fraction of its length (and at
@@ -32,6 +37,13 @@ constexpr double kMinMargin = 24.0;
 constexpr double kProbeStep = 2.0;
 constexpr std::uint32_t kMismatchesToStop = 2;
 constexpr double kMaxExtensionFactor = 3.0;
+// Photographs and prints change every bar's width by about the same amount:
+// over-exposure and blooming thin the bars, ink spread widens them. A line
+// that does not read is read again with its bars widened or narrowed by
+// these fractions of its narrow element width (its spaces change the other way).
+constexpr std::array<double, 4> kBarCorrections = {0.3, -0.3, 0.6, -0.6};
+// The narrow element width is taken at this rank among the line's widths.
+constexpr double kNarrowRank = 0.2;
 
 double lineSpacing(const ScanRegion& region) {
     return std::max(kMinLineSpacing, 2.0 * region.halfHeight / kMaxLinesPerRegion);
@@ -41,6 +53,28 @@ double lineSpacing(const ScanRegion& region) {
 double lineOffset(std::uint32_t k, double spacing) {
     const double step = static_cast<double>((k + 1) / 2) * spacing;
     return k % 2 == 1 ? step : -step;
+}
+
+// The width at kNarrowRank among the elements between the line's ends.
+std::uint32_t narrowWidth(const ElementList& elements, std::vector<std::uint32_t>& scratch) {
+    scratch.clear();
+    for (std::uint32_t i = 1; i + 1 < elements.count(); ++i) scratch.push_back(elements[i].width);
+    if (scratch.empty()) return 0;
+    const auto rank = static_cast<std::size_t>(kNarrowRank * static_cast<double>(scratch.size()));
+    std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(rank), scratch.end());
+    return scratch[rank];
+}
+
+// Copies elements with every bar widened by delta units and every space
+// between two bars narrowed by as much; the line's end elements keep theirs.
+void correctBars(const ElementList& elements, double delta, ElementList& corrected) {
+    corrected.assignFrom(elements.items(), elements.count());
+    const std::uint32_t n = elements.count();
+    for (std::uint32_t i = 1; i + 1 < n; ++i) {
+        const double change = i % 2 == 1 ? delta : -delta;
+        const double width = static_cast<double>(elements[i].width) + change;
+        corrected[i].width = static_cast<std::uint32_t>(std::lround(std::max(width, 1.0)));
+    }
 }
 
 void smooth(const std::vector<float>& in, std::vector<float>& out) {
@@ -107,15 +141,28 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
     bool openStart = false;
     bool openEnd = false;
     if (!sampleAcross(region, mode, v, halfLength, low, openStart, openEnd)) return false;
-    if (!edges_.extract(profile_, mode.inverted, elements_, starts_)) return false;
+    if (!edges_.extract(profile_, mode.inverted, elements_, starts_, mode.midLevel)) return false;
     std::int32_t first = 0;
     std::int32_t last = 0;
-    if (!lineReader_.read(elements_, openStart, openEnd, lineResult_, first, last)) return false;
+    if (!lineReader_.read(elements_, openStart, openEnd, lineResult_, first, last) &&
+        !readCorrected(openStart, openEnd, first, last)) {
+        return false;
+    }
     hit.v = v;
+    hit.misfit = lineReader_.misfit();
     hit.tFirst = low + starts_[static_cast<std::size_t>(first)] * mode.step;
     hit.tLast = low + starts_[static_cast<std::size_t>(last) + 1] * mode.step;
     barCount = static_cast<std::uint32_t>((last - first) / 2 + 1);
     return true;
+}
+
+bool RegionReader::readCorrected(bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last) {
+    const std::uint32_t narrow = narrowWidth(elements_, widths_);
+    for (const double fraction : kBarCorrections) {
+        correctBars(elements_, fraction * narrow, corrected_);
+        if (lineReader_.read(corrected_, openStart, openEnd, lineResult_, first, last)) return true;
+    }
+    return false;
 }
 
 bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode, std::uint32_t maxLines) {
@@ -129,11 +176,11 @@ bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode,
         if (readLine(region, mode, v, hit, barCount)) {
             readAny = true;
             votes_.add(lineResult_, barCount, hit);
-            if (votes_.winner(*options_) != nullptr) return true;
         }
+        if (readAny && k + 1 >= kLinesBeforeAccepting && votes_.winner(*options_, extraVotes_) != nullptr) return true;
         if (!readAny && k + 1 >= kLinesBeforeGivingUp) return false;
     }
-    return false;
+    return votes_.winner(*options_, extraVotes_) != nullptr;
 }
 
 // Walks probe lines beyond the outermost reading line while they still see
@@ -194,21 +241,21 @@ void RegionReader::outline(const ScanRegion& region, const Reading& reading, Bar
     result.corners = {corner(vHigh, true), corner(vHigh, false), corner(vLow, true), corner(vLow, false)};
 }
 
-bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result) {
+bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result,
+                        std::uint32_t extraVotes) {
     image_ = &image;
+    extraVotes_ = extraVotes;
     votes_.clear();
+
     const Reading* winner = nullptr;
     bool readAny = false;
     for (const SamplingMode& mode : kModes) {
-        // Light bars on a dark ground are tried only where dark bars gave
-        // nothing. Each mode votes alone: two modes reading the same line
-        // are not independent witnesses.
+        // Light bars on a dark ground are tried only where dark bars gave nothing.
         if (mode.inverted && readAny) continue;
-        votes_.clear();
         const bool won = readLines(region, mode, kMaxLinesPerRegion);
         readAny = readAny || !votes_.empty();
         if (won) {
-            winner = votes_.winner(*options_);
+            winner = votes_.winner(*options_, extraVotes_);
             break;
         }
     }

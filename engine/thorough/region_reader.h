@@ -21,6 +21,7 @@ struct SamplingMode {
     std::uint32_t halfThickness; // points averaged on each side of the line, 1 px apart
     bool inverted;               // light bars on a dark ground
     bool smoothed;               // profile smoothed with weights 1, 2, 1
+    bool midLevel;               // edges placed at the half level between neighbouring extremes
 };
 
 class RegionReader {
@@ -29,12 +30,16 @@ public:
 
     // Reads one symbol in region; fills result with its reading, bar count
     // and corners.
-    bool read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result);
+    bool read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result, std::uint32_t extraVotes = 0);
+
+    // Every reading the last region's lines gave, winner or not.
+    const VoteTable& votes() const { return votes_; }
 
 private:
     bool readLines(const ScanRegion& region, const SamplingMode& mode, std::uint32_t maxLines);
     bool readLine(const ScanRegion& region, const SamplingMode& mode, double v, LineHit& hit,
                   std::uint32_t& barCount);
+    bool readCorrected(bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last);
     bool sampleAcross(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength,
                       double& low, bool& openStart, bool& openEnd);
     double extendSide(const ScanRegion& region, const Reading& reading, double from, double direction);
@@ -42,6 +47,7 @@ private:
 
     const GreyImage* image_ = nullptr;
     const DecodeOptions* options_ = nullptr;
+    std::uint32_t extraVotes_ = 0;
     LineReader lineReader_;
     AdaptiveEdges edges_;
     VoteTable votes_;
@@ -49,6 +55,8 @@ private:
     std::vector<float> smoothed_;
     std::vector<double> starts_;
     ElementList elements_;
+    ElementList corrected_;
+    std::vector<std::uint32_t> widths_;
     BarcodeResult lineResult_;
     // The fitted positions of the first bar start and last bar end across
     // the bars as linear functions of the offset along them.

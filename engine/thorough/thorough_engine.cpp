@@ -11,6 +11,7 @@ namespace {
 // One region may hold several symbols side by side (a region is read again
 // after each find, with the found symbol painted out) but not endlessly many.
 constexpr int kMaxReadsPerRegion = 4;
+constexpr std::uint32_t kWholeImageExtraVotes = 1;
 // Smaller images hold nothing readable.
 constexpr std::uint32_t kMinImageSide = 8;
 
@@ -48,6 +49,22 @@ bool ThoroughEngine::alreadyFound(const BarcodeResult& result) const {
     return false;
 }
 
+void ThoroughEngine::noteContested() {
+    const std::vector<Reading>& readings = reader_.votes().readings();
+    if (readings.size() < 2) return;
+    contested_.insert(contested_.end(), readings.begin(), readings.end());
+}
+
+bool ThoroughEngine::contested(const BarcodeResult& result) const {
+    for (const Reading& reading : contested_) {
+        if (reading.symbology == result.symbology && reading.data.size() == result.data.count() &&
+            std::equal(reading.data.begin(), reading.data.end(), result.data.bytes())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ScanRegion ThoroughEngine::wholeImage() const {
     ScanRegion region;
     region.centre = {(image_->width - 1) / 2.0, (image_->height - 1) / 2.0};
@@ -58,9 +75,13 @@ ScanRegion ThoroughEngine::wholeImage() const {
     return region;
 }
 
-bool ThoroughEngine::readRegion(const ScanRegion& region) {
+bool ThoroughEngine::readRegion(const ScanRegion& region, std::uint32_t extraVotes) {
     for (int attempt = 0; attempt < kMaxReadsPerRegion; ++attempt) {
-        if (!reader_.read(*image_, region, found_)) return true;
+        if (!reader_.read(*image_, region, found_, extraVotes)) {
+            noteContested();
+            return true;
+        }
+        if (contested(found_)) return true;
         const bool repeat = alreadyFound(found_);
         if (!repeat) results_->append(found_);
         if (enough()) return false;
@@ -81,6 +102,7 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     results_ = &results;
     reader_.setOptions(options);
 
+    contested_.clear();
     locator_.locate(image, regions_);
     const std::uint32_t before = results.count();
     bool more = true;
@@ -89,8 +111,9 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     }
     // Nothing located was readable: a tight crop, or a symbol whose bars
     // are too wide or too faint for the tiles. Read the whole image across
-    // its dominant direction.
-    if (more && results.count() == before) readRegion(wholeImage());
+    // its dominant direction. Lines across a whole photograph cross more
+    // print than lines across a located region, so one more must agree.
+    if (more && results.count() == before) readRegion(wholeImage(), kWholeImageExtraVotes);
 
     image_ = nullptr;
     options_ = nullptr;

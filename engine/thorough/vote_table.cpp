@@ -1,12 +1,20 @@
 #include "engine/thorough/vote_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantry {
 namespace {
 
 constexpr std::uint32_t kStrongCheckVotes = 2;
 constexpr std::uint32_t kWeakCheckVotes = 3;
+// At least one line of an EAN/UPC reading must fit whole modules this well
+// (mean distance of its element sums, in modules; the decoders allow up to
+// half a module for each). A symbol distorted enough to decode as another
+// number fits badly on every line; a real one has some clean lines.
+constexpr double kMaxBestMisfit = 0.21;
+// Offsets closer than this (pixels) name the same line.
+constexpr double kSameLine = 0.25;
 
 bool sameBytes(const std::vector<std::uint8_t>& bytes, const ByteBuffer& buffer) {
     return bytes.size() == buffer.count() && std::equal(bytes.begin(), bytes.end(), buffer.bytes());
@@ -31,7 +39,11 @@ void VoteTable::add(const BarcodeResult& result, std::uint32_t barCount, const L
     for (Reading& reading : readings_) {
         if (reading.symbology == result.symbology && reading.forward == result.forward &&
             sameBytes(reading.data, result.data)) {
-            reading.hits.push_back(hit);
+            // The same line read again in another sampling mode is not a
+            // second witness.
+            const bool seen = std::any_of(reading.hits.begin(), reading.hits.end(),
+                                          [&](const LineHit& h) { return std::fabs(h.v - hit.v) < kSameLine; });
+            if (!seen) reading.hits.push_back(hit);
             return;
         }
     }
@@ -45,20 +57,20 @@ void VoteTable::add(const BarcodeResult& result, std::uint32_t barCount, const L
     readings_.push_back(std::move(reading));
 }
 
-const Reading* VoteTable::winner(const DecodeOptions& options) const {
+const Reading* VoteTable::winner(const DecodeOptions& options, std::uint32_t extraVotes) const {
     const Reading* best = nullptr;
-    std::size_t runnerUp = 0;
+    std::size_t total = 0;
     for (const Reading& reading : readings_) {
-        if (best == nullptr || reading.hits.size() > best->hits.size()) {
-            if (best != nullptr) runnerUp = std::max(runnerUp, best->hits.size());
-            best = &reading;
-        } else {
-            runnerUp = std::max(runnerUp, reading.hits.size());
-        }
+        total += reading.hits.size();
+        if (best == nullptr || reading.hits.size() > best->hits.size()) best = &reading;
     }
     if (best == nullptr) return nullptr;
-    const std::size_t needed = votesNeeded(best->symbology, options);
-    return best->hits.size() >= needed + runnerUp ? best : nullptr;
+    const std::size_t needed = votesNeeded(best->symbology, options) + extraVotes;
+    const std::size_t against = total - best->hits.size();
+    if (best->hits.size() < needed + against) return nullptr;
+    const auto cleaner = [](const LineHit& a, const LineHit& b) { return a.misfit < b.misfit; };
+    const double bestFit = std::min_element(best->hits.begin(), best->hits.end(), cleaner)->misfit;
+    return bestFit <= kMaxBestMisfit ? best : nullptr;
 }
 
 }  // namespace vantry

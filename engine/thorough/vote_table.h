@@ -1,6 +1,8 @@
-// Votes of the lines read across one region. A reading is accepted only when
-// enough independent lines agree on it and no other reading comes close, so
-// a phantom read by one unlucky line never becomes a result.
+// Votes of the lines read across one region, in every sampling mode. A
+// reading is accepted only when enough independent lines agree on it and it
+// outnumbers the region's other readings together by as many votes, so a phantom
+// read by one unlucky line never becomes a result, and a symbol that reads
+// differently on different lines (a distorted one) is not trusted at all.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@ struct LineHit {
     double v = 0.0;
     double tFirst = 0.0;
     double tLast = 0.0;
+    double misfit = 0.0;  // of an EAN/UPC reading's elements from whole modules
 };
 
 struct Reading {
@@ -40,9 +43,13 @@ public:
 
     void add(const BarcodeResult& result, std::uint32_t barCount, const LineHit& hit);
 
-    // The reading with enough votes that leads every other reading by at
-    // least as many votes as it needs; nullptr while there is none.
-    const Reading* winner(const DecodeOptions& options) const;
+    // The reading with enough votes that outnumbers all other readings
+    // together by at least as many votes as it needs; nullptr while there is none.
+    // extraVotes raises the votes needed, for regions read with less
+    // confidence that they hold one symbol.
+    const Reading* winner(const DecodeOptions& options, std::uint32_t extraVotes = 0) const;
+
+    const std::vector<Reading>& readings() const { return readings_; }
 
 private:
     std::vector<Reading> readings_;
