@@ -83,20 +83,23 @@ def main():
     print("|---|" + "---|" * len(THREAD_COUNTS))
     # Per cell: images decoded per second, the ratio to one thread, and the cores the process
     # kept busy (CPU time over wall time): above 1 only when threads decode side by side.
-    for name, read in readers().items():
-        # Rounds over all thread counts in turn, the best of each kept: a burst of
-        # load from elsewhere then spoils one round, not one column.
-        best = {}
-        for _ in range(args.rounds):
+    found = readers()
+    # Rounds over every reader and thread count in turn, the best of each kept: a burst
+    # of load from elsewhere then spoils one round, not one reader or one column.
+    best = {}
+    for _ in range(args.rounds):
+        for name, read in found.items():
             for threads in THREAD_COUNTS:
                 seconds, cpu_seconds, _ = timed(read, arrays, threads, args.repeats)
-                if threads not in best or seconds < best[threads][0]:
-                    best[threads] = (seconds, cpu_seconds)
-        single = len(arrays) * args.repeats / best[1][0]
+                if (name, threads) not in best or seconds < best[name, threads][0]:
+                    best[name, threads] = (seconds, cpu_seconds)
+    images_read = len(arrays) * args.repeats
+    for name in found:
+        single = images_read / best[name, 1][0]
         cells = []
         for threads in THREAD_COUNTS:
-            seconds, cpu_seconds = best[threads]
-            rate = len(arrays) * args.repeats / seconds
+            seconds, cpu_seconds = best[name, threads]
+            rate = images_read / seconds
             cells.append(f"{rate:.0f}/s, {rate / single:.2f}x, {cpu_seconds / seconds:.2f} cores")
         print(f"| {name} | {' | '.join(cells)} |")
     print(f"load average at end {os.getloadavg()[0]:.1f}")

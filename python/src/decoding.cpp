@@ -16,14 +16,16 @@ namespace py = pybind11;
 namespace vantry::python {
 namespace {
 
-// Decodes with the GIL released, so that threads decode side by side. The
+// Copies and decodes with the GIL released, so that threads work side by
+// side; image, held by the caller, keeps the pixels alive meanwhile. The
 // report is vantry-scan's own: same decoding, same region check, same timing.
 cli::FileReport decodeArray(std::string file, const py::array& image, const ScanOptions& options) {
-    GreyImage grey;
-    greyFromArray(image, grey);
+    const PixelView view = viewOf(image);
     cli::FileReport report;
     report.file = std::move(file);
     const py::gil_scoped_release released;
+    GreyImage grey;
+    copyToGrey(view, grey);
     return cli::decodeGrey(std::move(report), grey, options.decode, options.region);
 }
 

@@ -1,6 +1,6 @@
 #include "grey_array.h"
 
-#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -15,6 +15,9 @@ constexpr std::uint8_t kFullWhite = 255;
 constexpr py::ssize_t kGreyChannels = 1;
 constexpr py::ssize_t kColourChannels = 3;
 constexpr py::ssize_t kColourAlphaChannels = 4;
+constexpr std::size_t kRedChannel = 0;
+constexpr std::size_t kGreenChannel = 1;
+constexpr std::size_t kBlueChannel = 2;
 // Positions are 32-bit in the engine.
 constexpr py::ssize_t kLargestSide = std::numeric_limits<std::int32_t>::max();
 
@@ -42,34 +45,54 @@ void checkSize(const py::array& array) {
     }
 }
 
-// Strides are in bytes and may be negative (a reversed view).
-std::uint8_t byteAt(const std::uint8_t* base, const py::array& array, py::ssize_t y, py::ssize_t x,
-                    py::ssize_t channel) {
-    py::ssize_t offset = y * array.strides(0) + x * array.strides(1);
-    if (array.ndim() == 3) offset += channel * array.strides(2);
-    return base[offset];
+const std::uint8_t* rowOf(const PixelView& view, std::uint32_t y) {
+    return view.base + static_cast<py::ssize_t>(y) * view.rowStride;
+}
+
+void copyGreyRow(const PixelView& view, const std::uint8_t* row, std::uint8_t* out) {
+    if (view.columnStride == 1) {
+        std::memcpy(out, row, view.width);
+        return;
+    }
+    for (std::uint32_t x = 0; x < view.width; ++x) out[x] = row[static_cast<py::ssize_t>(x) * view.columnStride];
+}
+
+void convertColourRow(const PixelView& view, const std::uint8_t* row, std::uint8_t* out) {
+    const py::ssize_t green = static_cast<py::ssize_t>(kGreenChannel) * view.channelStride;
+    const py::ssize_t blue = static_cast<py::ssize_t>(kBlueChannel) * view.channelStride;
+    for (std::uint32_t x = 0; x < view.width; ++x) {
+        const std::uint8_t* pixel = row + static_cast<py::ssize_t>(x) * view.columnStride;
+        out[x] = lumaOf(pixel[kRedChannel], pixel[green], pixel[blue]);
+    }
 }
 
 }  // namespace
 
-void greyFromArray(const py::array& array, GreyImage& grey) {
+PixelView viewOf(const py::array& array) {
     if (!array.dtype().is(py::dtype::of<std::uint8_t>())) {
         throw py::type_error("image: expected dtype uint8, got " + std::string(py::str(array.dtype())));
     }
-    const py::ssize_t channels = channelsOf(array);
+    PixelView view;
+    view.channels = static_cast<std::uint32_t>(channelsOf(array));
     checkSize(array);
-    const auto width = static_cast<std::uint32_t>(array.shape(1));
-    const auto height = static_cast<std::uint32_t>(array.shape(0));
-    grey.allocate(width, height);
+    view.base = static_cast<const std::uint8_t*>(array.data());
+    view.height = static_cast<std::uint32_t>(array.shape(0));
+    view.width = static_cast<std::uint32_t>(array.shape(1));
+    view.rowStride = array.strides(0);
+    view.columnStride = array.strides(1);
+    view.channelStride = array.ndim() == 3 ? array.strides(2) : 0;
+    return view;
+}
+
+void copyToGrey(const PixelView& view, GreyImage& grey) {
+    grey.allocate(view.width, view.height);
     grey.maxValue = kFullWhite;
-    const auto* base = static_cast<const std::uint8_t*>(array.data());
-    std::uint8_t* out = grey.pixels;
-    for (py::ssize_t y = 0; y < array.shape(0); ++y) {
-        for (py::ssize_t x = 0; x < array.shape(1); ++x) {
-            *out++ = channels == kGreyChannels
-                         ? byteAt(base, array, y, x, 0)
-                         : lumaOf(byteAt(base, array, y, x, 0), byteAt(base, array, y, x, 1),
-                                  byteAt(base, array, y, x, 2));
+    for (std::uint32_t y = 0; y < view.height; ++y) {
+        std::uint8_t* out = grey.pixels + static_cast<std::size_t>(y) * view.width;
+        if (view.channels == kGreyChannels) {
+            copyGreyRow(view, rowOf(view, y), out);
+        } else {
+            convertColourRow(view, rowOf(view, y), out);
         }
     }
 }
