@@ -8,7 +8,8 @@ bindings (Debian: python3-zxing-cpp, python3-pyzbar) are timed the same way in t
 where they are installed. Figures are wall time on a machine others may be using: compare
 the ratios within one run, and read the load average printed beside them. The busy-core
 figure (process CPU time over wall time) shows the GIL released even on a loaded machine: a
-reader that holds it never keeps more than one core busy.
+reader that holds it never keeps more than one core busy. Last, it bounds the share of a
+vantry.read call that holds the GIL, which no load from elsewhere changes.
 """
 
 import argparse
@@ -16,6 +17,8 @@ import os
 import pathlib
 import time
 from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
 
 import vantry
 from vantry import images
@@ -70,6 +73,24 @@ def grey_of(array):
              + array[..., 2].astype("u4") * weights[2]) // 1000).astype("u1")
 
 
+def held_share(arrays):
+    """The part of a vantry.read call that holds the GIL, at most: a whole call on an
+    8 x 8 image (options, checks, results, and a decode of next to nothing), against the
+    CPU time of a call on the corpus. It bounds how threads can scale however busy the
+    machine is."""
+    tiny = np.full((8, 8), 255, np.uint8)
+    calls = 2000
+    start = time.perf_counter()
+    for _ in range(calls):
+        vantry.read(tiny, try_harder=False)
+    overhead = (time.perf_counter() - start) / calls
+    start = time.thread_time()
+    for array in arrays:
+        vantry.read(array)
+    per_image = (time.thread_time() - start) / len(arrays)
+    return overhead, per_image
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--repeats", type=int, default=1, help="passes over the corpus per measurement")
@@ -102,6 +123,9 @@ def main():
             rate = images_read / seconds
             cells.append(f"{rate:.0f}/s, {rate / single:.2f}x, {cpu_seconds / seconds:.2f} cores")
         print(f"| {name} | {' | '.join(cells)} |")
+    overhead, per_image = held_share(arrays)
+    print(f"vantry.read holds the GIL for at most {overhead * 1e6:.0f} us a call; a corpus image takes "
+          f"{per_image * 1e3:.1f} ms of CPU ({overhead / per_image:.2%} held)")
     print(f"load average at end {os.getloadavg()[0]:.1f}")
 
 
