@@ -7,9 +7,9 @@ decodes, so threads scale with the cores that are free. zxing-cpp's and ZBar's P
 bindings (Debian: python3-zxing-cpp, python3-pyzbar) are timed the same way in the same run
 where they are installed. Figures are wall time on a machine others may be using: compare
 the ratios within one run, and read the load average printed beside them. The busy-core
-figure (process CPU time over wall time) shows the GIL released even on a loaded machine: a
-reader that holds it never keeps more than one core busy. Last, it bounds the share of a
-vantry.read call that holds the GIL, which no load from elsewhere changes.
+figure (process CPU time over wall time) passes 1 only when threads decode side by side and
+cores are free for them; a reader that holds the GIL never passes 1. Last, it bounds the
+share of a vantry.read call that holds the GIL, which load from elsewhere barely changes.
 """
 
 import argparse
