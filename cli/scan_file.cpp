@@ -45,6 +45,8 @@ FileReport failure(FileReport report, std::string error) {
     return report;
 }
 
+}  // namespace
+
 FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOptions& options,
                       const std::optional<Region>& region) {
     Reader reader;
@@ -63,6 +65,8 @@ FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOpti
     report.ok = true;
     return report;
 }
+
+namespace {
 
 // Loads through load, which fills a bitmap and a message and returns a
 // bitmap status, then converts and decodes.

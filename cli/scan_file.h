@@ -18,4 +18,10 @@ FileReport scanFile(const std::string& file, const DecodeOptions& options, const
 FileReport scanImageData(const std::string& name, const std::string& bytes, const DecodeOptions& options,
                          const std::optional<Region>& region);
 
+// The decoding half of scanFile, for a grey image that came from elsewhere
+// (the Python module loads its own): fills report's barcodes, time and
+// status, keeping its file name. Throws only std::bad_alloc.
+FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOptions& options,
+                      const std::optional<Region>& region);
+
 }  // namespace vantry::cli

@@ -1,7 +1,7 @@
 // A recognition engine: scans an image under options and appends what it finds.
 #pragma once
 
-#include "engine/types.h"
+#include "types.h"
 
 namespace vantry {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/engine.h"
-#include "engine/types.h"
+#include "engine.h"
+#include "types.h"
 
 namespace vantry {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/containers.h"
+#include "containers.h"
 
 namespace vantry {
 

@@ -11,12 +11,13 @@ packages=(
   libzint-dev
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   nlohmann-json3-dev
+  python3 python3-dev pybind11-dev python3-numpy python3-pil python3-pytest python3-distributed
   fonts-dejavu-core fonts-liberation2
   xvfb xauth
 )
 for arg in "$@"; do
   case "$arg" in
-    --bench) packages+=(libzxing-dev libzbar-dev time) ;;
+    --bench) packages+=(libzxing-dev libzbar-dev time python3-zxing-cpp python3-pyzbar) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
   esac

@@ -14,6 +14,22 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+# The installed tree, used as a program outside it would: a consumer built
+# with find_package, then with pkg-config, and the installed Python package.
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install build --prefix "$prefix" >/dev/null
+cmake -S tests/install -B "$prefix/consumer-cmake" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$prefix/consumer-cmake" >/dev/null
+"$prefix/consumer-cmake/consumer"
+PKG_CONFIG_PATH="$prefix/lib/pkgconfig" cmake -S tests/install -B "$prefix/consumer-pkg-config" \
+  -DUSE_PKG_CONFIG=ON >/dev/null
+cmake --build "$prefix/consumer-pkg-config" >/dev/null
+LD_LIBRARY_PATH="$prefix/lib" "$prefix/consumer-pkg-config/consumer"
+PYTHONPATH=$(echo "$prefix"/lib/python3*/*-packages) /usr/bin/python3 -c \
+  'import sys, vantry; r = vantry.read(sys.argv[1]); print("installed python:", r[0].text); sys.exit(r[0].text != sys.argv[2])' \
+  examples/ean13.png 5012345678900
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTRY_SANITIZE=ON -DVANTRY_BUILD_APP=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

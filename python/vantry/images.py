@@ -1,0 +1,145 @@
+"""Images for the engine: NumPy arrays, Pillow images and image files.
+
+Files are loaded with Pillow and turned into the pixels vantry-scan's loader
+gives for the same file, so that both read the same barcodes: colour through
+the application's 299/587/114 luma weights (in the compiled module), alpha
+ignored, 16-bit grey scaled to 8 bits with rounding. Failures carry
+vantry-scan's wording.
+"""
+
+import math
+import os
+import warnings
+
+import numpy as np
+from PIL import Image, UnidentifiedImageError
+
+from . import _vantry
+
+_BYTES_PER_DECODED_PIXEL = 4
+_BYTES_PER_MIB = 1024 * 1024
+_METAFILE_SUFFIXES = (".emf", ".wmf", ".emz", ".wmz")
+_SIXTEEN_BIT_MAX = 65535
+_SIXTEEN_TO_EIGHT_BITS = 257  # 65535 / 255
+
+
+# vantry-scan names the reason its image reader gives for undecodable data,
+# which is this for every format; Pillow's own reason stays in the detail.
+_DAMAGED = "damaged or truncated image data (Unable to read image data)"
+
+
+class ImageFileError(OSError):
+    """An image file that cannot be read; the message says why, as vantry-scan says it,
+    and detail what Pillow said where that differs."""
+
+    def __init__(self, message, detail=None):
+        super().__init__(message)
+        self.detail = detail
+
+    def __str__(self):
+        return self.args[0]
+
+
+def _over_limit(width, height):
+    mib = math.ceil(width * height * _BYTES_PER_DECODED_PIXEL / _BYTES_PER_MIB)
+    if mib <= _vantry.IMAGE_ALLOCATION_LIMIT_MIB:
+        return None
+    return (f"the image is {width} x {height} pixels and would need {mib} MiB decoded, "
+            f"over the limit of {_vantry.IMAGE_ALLOCATION_LIMIT_MIB} MiB")
+
+
+def _header_size(path):
+    """The size a file's header claims, read without Pillow's own pixel limit (which
+    Image.open applies, and which lies above vantry-scan's): None when no reader knows it."""
+    Image.init()
+    with open(path, "rb") as stream:
+        prefix = stream.read(16)
+        for name in Image.ID:
+            factory, accept = Image.OPEN[name]
+            if accept and not accept(prefix):
+                continue
+            stream.seek(0)
+            try:
+                return factory(stream, path).size
+            except Exception:  # not this format after all
+                continue
+    return None
+
+
+def _check_file(path):
+    """Refuses what is not a non-empty readable file before Pillow sees it."""
+    try:
+        status = os.stat(path)
+    except FileNotFoundError:
+        raise ImageFileError("no such file") from None
+    except OSError as error:
+        raise ImageFileError(f"cannot open the file: {error.strerror}") from None
+    if os.path.isdir(path):
+        raise ImageFileError("a folder, not an image file")
+    if not os.access(path, os.R_OK):
+        raise ImageFileError("cannot open the file: Permission denied")
+    if status.st_size == 0 and os.path.isfile(path):
+        raise ImageFileError("the file is empty")
+
+
+def _metafile_error():
+    return ImageFileError("EMF and WMF metafiles cannot be read on this platform; convert the file to PNG first")
+
+
+def load_file(path):
+    """The pixels of an image file as an array for the compiled module; ImageFileError when unreadable."""
+    _check_file(path)
+    with warnings.catch_warnings():
+        # The size is held to vantry-scan's own limit below, before decoding.
+        warnings.simplefilter("ignore", Image.DecompressionBombWarning)
+        try:
+            image = Image.open(path)
+        except Image.DecompressionBombError as error:
+            size = _header_size(path)
+            raise ImageFileError(_over_limit(*size) if size else str(error)) from None
+        except UnidentifiedImageError:
+            if os.fspath(path).lower().endswith(_METAFILE_SUFFIXES):
+                raise _metafile_error() from None
+            raise ImageFileError("not an image in a format that can be read here") from None
+        except OSError as error:
+            raise ImageFileError(f"cannot open the file: {error.strerror or error}") from None
+        with image:
+            if image.format == "WMF":
+                raise _metafile_error()
+            problem = _over_limit(*image.size)
+            if problem:
+                raise ImageFileError(problem)
+            try:
+                image.load()
+            except Exception as error:  # Pillow's decoders raise many kinds
+                raise ImageFileError(_DAMAGED, detail=str(error)) from None
+            return pil_array(image)
+
+
+def pil_array(image):
+    """A Pillow image as a uint8 array: 2-D grey, or 3-D RGB / RGBA for the luma conversion."""
+    mode = image.mode
+    if mode in ("L", "RGB", "RGBA", "RGBX"):
+        return np.asarray(image)
+    if mode in ("I", "F") or mode.startswith("I;16"):
+        # 16-bit grey (PNG, TIFF) scaled as vantry-scan's loader scales it.
+        values = np.asarray(image, dtype=np.float64 if mode == "F" else np.int64)
+        values = np.clip(values, 0, _SIXTEEN_BIT_MAX)
+        return ((values + _SIXTEEN_TO_EIGHT_BITS // 2) // _SIXTEEN_TO_EIGHT_BITS).astype(np.uint8)
+    if mode in ("1", "LA", "La"):
+        return np.asarray(image.convert("L"))
+    if mode in ("P", "PA"):
+        return np.asarray(image.convert("RGBA"))
+    return np.asarray(image.convert("RGB"))
+
+
+def as_array(image):
+    """The array the compiled module decodes for any image read() takes."""
+    if isinstance(image, np.ndarray):
+        return image
+    if isinstance(image, Image.Image):
+        return pil_array(image)
+    if isinstance(image, (str, bytes, os.PathLike)):
+        return load_file(image)
+    raise TypeError(
+        f"image: expected a NumPy array, a PIL image or a path, got {type(image).__name__}")

@@ -1,0 +1,43 @@
+"""One barcode found by vantry.read."""
+
+from dataclasses import dataclass
+
+# The names vantry-scan's --symbologies takes, by symbology bit. A test checks
+# each against the command's parser.
+SHORT_NAMES = {
+    0x1: "code128",
+    0x2: "code39",
+    0x4: "i2of5",
+    0x8: "ean13",
+    0x10: "ean8",
+    0x20: "codabar",
+    0x40: "code11",
+    0x80: "upca",
+    0x100: "upce",
+}
+
+
+@dataclass(frozen=True)
+class Result:
+    """A barcode: its symbology, its text and bytes, where it lies and which way it was read.
+
+    symbology   the name the application shows, e.g. "EAN-13"
+    short_name  a stable name for programs, as vantry-scan's --symbologies takes it, e.g. "ean13"
+    text        the text as the options formed it, one character per byte (Latin-1)
+    data        the decoded bytes, the check character included where there is one
+    corners     four (x, y) tuples: c0 and c1 on one side of the symbol, c2 and c3 on the
+                other, c0 and c2 at its first bar; the outline runs c0, c1, c3, c2
+    forward     whether the symbol was read in its printed direction
+    """
+
+    symbology: str
+    short_name: str
+    text: str
+    data: bytes
+    corners: tuple
+    forward: bool
+
+    @classmethod
+    def from_record(cls, record):
+        bit, name, text, data, corners, forward = record
+        return cls(name, SHORT_NAMES.get(bit, ""), text.decode("latin-1"), data, corners, bool(forward))
