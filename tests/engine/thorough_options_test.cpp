@@ -1,6 +1,7 @@
 // Trying harder honours every decode option as the sweep does: the text and
-// data read from a symbol the sweep misses (sensor noise) are those the sweep
-// reads from the same symbol printed cleanly, under the same options. With
+// data read from a symbol the sweep misses (light bars on a dark ground, or
+// sensor noise) are those the sweep reads from the same symbol printed
+// cleanly, under the same options. With
 // tryHarder 0, or when the sweep has found enough, the reader gives exactly
 // what the linear scanner alone gives.
 #include <gtest/gtest.h>
@@ -77,11 +78,11 @@ TEST(TryHarderOptions, TextAndDataAreTheSweepsForTheSameSymbol) {
         DecodeOptions options = test::optionsFor(SYM_ALL);
         c.set(options);
         const Picture clean = test::placedAndRotated(test::render(c.spec), 0);
-        const Picture noisy = test::addNoise(clean, kNoise, 3);
+        const Picture inverted = test::inverted(clean);
         const auto swept = test::sweepOnly(clean, options);
         ASSERT_EQ(swept.size(), c.symbology == 0 ? 0u : 1u) << test::describe(swept);
-        EXPECT_TRUE(test::sweepOnly(noisy, options).empty()) << "the sweep reads through the noise";
-        const auto reads = test::tryingHarder(noisy, options);
+        EXPECT_TRUE(test::sweepOnly(inverted, options).empty()) << "the sweep reads light bars on dark";
+        const auto reads = test::tryingHarder(inverted, options);
         ASSERT_EQ(reads.size(), swept.size()) << test::describe(reads);
         if (reads.empty()) continue;
         test::expectSameReading(reads[0], swept[0]);

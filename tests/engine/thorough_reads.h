@@ -90,8 +90,8 @@ inline void expectOutlineAlongSymbol(const Read& read, const SymbolPlace& place)
 }
 
 // Besides, the outline c0, c1, c3, c2 encloses the symbol's centre and spans
-// most of its bar height (c0-c2, c1-c3), passing the bar ends by no more
-// than a probe step.
+// at least half its bar height (c0-c2, c1-c3) and no more than twice it: the
+// sweep's outlines pass the bar ends by a probe step or two of 10 pixels.
 inline void expectOutlineAround(const Read& read, const SymbolPlace& place) {
     using detail::distance;
     expectOutlineAlongSymbol(read, place);
@@ -107,7 +107,7 @@ inline void expectOutlineAround(const Read& read, const SymbolPlace& place) {
     EXPECT_TRUE(positive == 0 || negative == 0)
         << "centre " << place.centreX << "," << place.centreY << " outside the outline, " << cornersText(read);
     constexpr double kMinHeightFraction = 0.5;
-    constexpr double kMaxHeightFraction = 1.3;
+    constexpr double kMaxHeightFraction = 2.0;
     const double height = 0.5 * (distance(c[0], c[2]) + distance(c[1], c[3]));
     EXPECT_GE(height, kMinHeightFraction * place.height) << cornersText(read);
     EXPECT_LE(height, kMaxHeightFraction * place.height + 4.0) << cornersText(read);
