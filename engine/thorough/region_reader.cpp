@@ -22,6 +22,9 @@ static_assert(kModes.size() == 4);
 // are read per region and mode.
 constexpr double kMinLineSpacing = 1.5;
 constexpr std::uint32_t kMaxLinesPerRegion = 48;
+// No reading is accepted before this many lines of a mode have been read,
+// so that lines reading the same bars differently get their say.
+constexpr std::uint32_t kLinesBeforeAccepting = 24;
 // A mode whose first lines read nothing at all is given up.
 constexpr std::uint32_t kLinesBeforeGivingUp = 12;
 // Lines run past the region's ends by this fraction of its length (and at
@@ -173,11 +176,11 @@ bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode,
         if (readLine(region, mode, v, hit, barCount)) {
             readAny = true;
             votes_.add(lineResult_, barCount, hit);
-            if (votes_.winner(*options_) != nullptr) return true;
         }
+        if (readAny && k + 1 >= kLinesBeforeAccepting && votes_.winner(*options_) != nullptr) return true;
         if (!readAny && k + 1 >= kLinesBeforeGivingUp) return false;
     }
-    return false;
+    return votes_.winner(*options_) != nullptr;
 }
 
 // Walks probe lines beyond the outermost reading line while they still see

@@ -32,6 +32,9 @@ public:
     // and corners.
     bool read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result);
 
+    // Every reading the last region's lines gave, winner or not.
+    const VoteTable& votes() const { return votes_; }
+
 private:
     bool readLines(const ScanRegion& region, const SamplingMode& mode, std::uint32_t maxLines);
     bool readLine(const ScanRegion& region, const SamplingMode& mode, double v, LineHit& hit,

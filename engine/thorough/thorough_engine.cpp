@@ -48,6 +48,22 @@ bool ThoroughEngine::alreadyFound(const BarcodeResult& result) const {
     return false;
 }
 
+void ThoroughEngine::noteContested() {
+    const std::vector<Reading>& readings = reader_.votes().readings();
+    if (readings.size() < 2) return;
+    contested_.insert(contested_.end(), readings.begin(), readings.end());
+}
+
+bool ThoroughEngine::contested(const BarcodeResult& result) const {
+    for (const Reading& reading : contested_) {
+        if (reading.symbology == result.symbology && reading.data.size() == result.data.count() &&
+            std::equal(reading.data.begin(), reading.data.end(), result.data.bytes())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ScanRegion ThoroughEngine::wholeImage() const {
     ScanRegion region;
     region.centre = {(image_->width - 1) / 2.0, (image_->height - 1) / 2.0};
@@ -60,7 +76,11 @@ ScanRegion ThoroughEngine::wholeImage() const {
 
 bool ThoroughEngine::readRegion(const ScanRegion& region) {
     for (int attempt = 0; attempt < kMaxReadsPerRegion; ++attempt) {
-        if (!reader_.read(*image_, region, found_)) return true;
+        if (!reader_.read(*image_, region, found_)) {
+            noteContested();
+            return true;
+        }
+        if (contested(found_)) return true;
         const bool repeat = alreadyFound(found_);
         if (!repeat) results_->append(found_);
         if (enough()) return false;
@@ -81,6 +101,7 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     results_ = &results;
     reader_.setOptions(options);
 
+    contested_.clear();
     locator_.locate(image, regions_);
     const std::uint32_t before = results.count();
     bool more = true;

@@ -22,6 +22,8 @@ private:
     // Reads region until it yields nothing more; false when enough is found.
     bool readRegion(const ScanRegion& region);
     bool alreadyFound(const BarcodeResult& result) const;
+    void noteContested();
+    bool contested(const BarcodeResult& result) const;
     bool enough() const { return results_->count() >= options_->barcodesToFind; }
     ScanRegion wholeImage() const;
 
@@ -29,6 +31,10 @@ private:
     RegionReader reader_;
     std::vector<ScanRegion> regions_;
     BarcodeResult found_;
+    // Readings that lines of one region disagreed on: the same bars read as
+    // different numbers. Another region (the whole image) that reads one of
+    // them again crosses the same bars and is not believed either.
+    std::vector<Reading> contested_;
 };
 
 }  // namespace vantry

@@ -12,7 +12,7 @@ constexpr std::uint32_t kWeakCheckVotes = 3;
 // (mean distance of its element sums, in modules; the decoders allow up to
 // half a module for each). A symbol distorted enough to decode as another
 // number fits badly on every line; a real one has some clean lines.
-constexpr double kMaxBestMisfit = 0.16;
+constexpr double kMaxBestMisfit = 0.19;
 // Offsets closer than this (pixels) name the same line.
 constexpr double kSameLine = 0.25;
 
@@ -59,18 +59,15 @@ void VoteTable::add(const BarcodeResult& result, std::uint32_t barCount, const L
 
 const Reading* VoteTable::winner(const DecodeOptions& options) const {
     const Reading* best = nullptr;
-    std::size_t runnerUp = 0;
+    std::size_t total = 0;
     for (const Reading& reading : readings_) {
-        if (best == nullptr || reading.hits.size() > best->hits.size()) {
-            if (best != nullptr) runnerUp = std::max(runnerUp, best->hits.size());
-            best = &reading;
-        } else {
-            runnerUp = std::max(runnerUp, reading.hits.size());
-        }
+        total += reading.hits.size();
+        if (best == nullptr || reading.hits.size() > best->hits.size()) best = &reading;
     }
     if (best == nullptr) return nullptr;
     const std::size_t needed = votesNeeded(best->symbology, options);
-    if (best->hits.size() < needed + runnerUp) return nullptr;
+    const std::size_t against = total - best->hits.size();
+    if (best->hits.size() < needed + against) return nullptr;
     const auto cleaner = [](const LineHit& a, const LineHit& b) { return a.misfit < b.misfit; };
     const double bestFit = std::min_element(best->hits.begin(), best->hits.end(), cleaner)->misfit;
     return bestFit <= kMaxBestMisfit ? best : nullptr;

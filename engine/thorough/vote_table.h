@@ -1,6 +1,6 @@
 // Votes of the lines read across one region, in every sampling mode. A
 // reading is accepted only when enough independent lines agree on it and it
-// leads every other reading of the region by as many votes, so a phantom
+// outnumbers the region's other readings together by as many votes, so a phantom
 // read by one unlucky line never becomes a result, and a symbol that reads
 // differently on different lines (a distorted one) is not trusted at all.
 #pragma once
@@ -43,9 +43,11 @@ public:
 
     void add(const BarcodeResult& result, std::uint32_t barCount, const LineHit& hit);
 
-    // The reading with enough votes that leads every other reading by at
-    // least as many votes as it needs; nullptr while there is none.
+    // The reading with enough votes that outnumbers all other readings
+    // together by at least as many votes as it needs; nullptr while there is none.
     const Reading* winner(const DecodeOptions& options) const;
+
+    const std::vector<Reading>& readings() const { return readings_; }
 
 private:
     std::vector<Reading> readings_;
