@@ -92,7 +92,7 @@ TEST(TryHarderOptions, TextAndDataAreTheSweepsForTheSameSymbol) {
 }
 
 // Two symbols side by side; a region around either reads only that one,
-// with its outline in the caller's coordinates.
+// once though two are wanted, with its outline in the caller's coordinates.
 TEST(TryHarderOptions, RegionLimitsTheSearchAndCornersAreTheCallers) {
     struct Side {
         RenderSpec spec;
@@ -119,7 +119,7 @@ TEST(TryHarderOptions, RegionLimitsTheSearchAndCornersAreTheCallers) {
         const double margin = spec.quietZone * spec.moduleWidth;
         const double length = test::render(spec).width - 2.0 * margin;
         const Region region{side.x - 10, 20, static_cast<std::int32_t>(length + 2 * margin) + 20, 200};
-        const DecodeOptions options = test::optionsFor(SYM_ALL);
+        const DecodeOptions options = test::optionsFor(SYM_ALL, 2);
         const auto swept = test::sweepOnly(clean, options, &region);
         ASSERT_EQ(swept.size(), 1u) << test::describe(swept);
         EXPECT_TRUE(test::sweepOnly(noisy, options, &region).empty());
@@ -128,7 +128,7 @@ TEST(TryHarderOptions, RegionLimitsTheSearchAndCornersAreTheCallers) {
         test::expectSameReading(reads[0], swept[0]);
         const test::SymbolPlace place{side.x + margin + length / 2.0, kTop + margin + spec.barHeight / 2.0, length,
                                       static_cast<double>(spec.barHeight)};
-        test::expectOutlineAlongSymbol(reads[0], place);
+        test::expectOutlineAround(reads[0], place);
     }
 }
 

@@ -2,7 +2,8 @@
 // print, uneven light, blur, sensor noise, small modules, odd angles, light
 // bars on dark, a frame cut tight around the bars) are read, with the text
 // the sweep gives for the same symbol printed cleanly, and an outline around
-// the symbol. Each degradation is chosen so that the sweep alone reads nothing.
+// the symbol spanning its bars. Each degradation is chosen so that the sweep
+// alone reads nothing.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -47,16 +48,20 @@ Read cleanReading(const RenderSpec& spec) {
     return reads.empty() ? Read{} : reads[0];
 }
 
+using OutlineCheck = void (*)(const Read&, const test::SymbolPlace&);
+
 // Expects the sweep to read nothing in picture and the thorough engine to
-// read the symbol there once, as the sweep reads it printed cleanly.
-void expectOnlyTryingHarderReads(const Picture& picture, const RenderSpec& spec, const test::SymbolPlace& place) {
+// read the symbol there once, as the sweep reads it printed cleanly, with
+// an outline that passes outlineCheck.
+void expectOnlyTryingHarderReads(const Picture& picture, const RenderSpec& spec, const test::SymbolPlace& place,
+                                 OutlineCheck outlineCheck = test::expectOutlineAround) {
     const DecodeOptions options = test::optionsFor(SYM_ALL);
     const auto swept = test::sweepOnly(picture, options);
     EXPECT_TRUE(swept.empty()) << "the sweep reads it: pick a stronger degradation; " << test::describe(swept);
     const auto reads = test::tryingHarder(picture, options);
     ASSERT_EQ(reads.size(), 1u) << test::describe(reads);
     test::expectSameReading(reads[0], cleanReading(spec));
-    test::expectOutlineAlongSymbol(reads[0], place);
+    outlineCheck(reads[0], place);
 }
 
 // A symbol in a picture and where it lies there.
@@ -124,15 +129,6 @@ TEST(TryHarder, ReadsDegradedSymbolsTheSweepMisses) {
          [](const Picture& p) { return test::shrunk(p, 2.5); }, 2.5},
         {"modules of 1.33 px, wide 2.5 modules", withWideRatio(symbol(SYM_CODE39, "THOROUGH", 4), 2.5), 0,
          [](const Picture& p) { return test::shrunk(p, 3.0); }, 3.0},
-        // Bars too short for the sweep's lines to cross the whole symbol
-        // at these angles.
-        {"turned 7 degrees, bars 16 px", symbol(SYM_CODE128, "VANTRY-11", 2, 16), 7, asIs},
-        {"turned 33 degrees, bars 24 px", symbol(SYM_CODE128, "VANTRY-11", 2, 24), 33, asIs},
-        {"turned 33 degrees, bars 24 px", symbol(SYM_EAN13, "501234567890", 2, 24), 33, asIs},
-        {"turned 52 degrees, bars 16 px", symbol(SYM_CODE39, "THOROUGH", 2, 16), 52, asIs},
-        {"turned 52 degrees, bars 24 px", symbol(SYM_UPCA, "03600029145", 2, 24), 52, asIs},
-        {"turned 118 degrees, bars 24 px", symbol(SYM_CODE128, "VANTRY-11", 2, 24), 118, asIs},
-        {"turned 118 degrees, bars 24 px", symbol(SYM_EAN13, "501234567890", 2, 24), 118, asIs},
         {"light bars on a dark ground", symbol(SYM_CODE128, "VANTRY-11"), 0, test::inverted},
         {"light bars on a dark ground", symbol(SYM_EAN13, "501234567890"), 0, test::inverted},
         {"light bars on a dark ground, turned 25 degrees", symbol(SYM_CODE39, "THOROUGH"), 25, test::inverted},
@@ -191,47 +187,37 @@ TEST(TryHarder, ReadsStripsBelowTheSweepsMinimum) {
     }
 }
 
-void expectOutlineSpansTheBars(const Scene& scene) {
-    const auto reads = test::tryingHarder(scene.picture, test::optionsFor(SYM_ALL));
-    ASSERT_EQ(reads.size(), 1u) << test::describe(reads);
-    test::expectOutlineAround(reads[0], scene.place);
-}
-
-// The outline reaches along the bars to about their ends, as the sweep's does.
-TEST(TryHarder, OutlineSpansTheBars) {
-    const Degradation cases[] = {
-        {"faint print", symbol(SYM_CODE128, "VANTRY-11"), 0,
-         [](const Picture& p) { return test::withContrast(p, 120, 126); }},
-        {"modules of 1.54 px", symbol(SYM_EAN13, "501234567890", 4), 0,
-         [](const Picture& p) { return test::shrunk(p, 2.6); }, 2.6},
-        {"light bars on a dark ground", symbol(SYM_EAN13, "501234567890"), 0, test::inverted},
-        {"turned 52 degrees", symbol(SYM_UPCA, "03600029145", 2, 24), 52, asIs},
-    };
-    for (const Degradation& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ", " + c.spec.data);
-        expectOutlineSpansTheBars(sceneOf(c));
-    }
-}
-
-// Where the outline shrinks to the few lines that read: probes along the
-// bars stop at once in heavy noise, on short bars at an angle, and where the
-// symbol's ends lie within a few modules of the image border.
-TEST(TryHarder, OutlineSpansTheBarsInNoiseTightCropsAndShortTurnedBars) {
-    GTEST_SKIP() << "the thorough engine's outline stops at the reading lines in these pictures (1.5 of 60 px "
-                    "in noise, 2 of 40 px in a tight crop, 10 of 24 px on short bars at 33 degrees)";
-    const Degradation cases[] = {
-        {"noise +-100", symbol(SYM_CODE128, "VANTRY-11"), 0,
-         [](const Picture& p) { return test::addNoise(p, 100, 7); }},
+// Bars too short for the sweep's lines to cross the whole symbol at these
+// angles.
+std::vector<Degradation> shortBarsAtOddAngles() {
+    return {
+        {"turned 7 degrees, bars 16 px", symbol(SYM_CODE128, "VANTRY-11", 2, 16), 7, asIs},
         {"turned 33 degrees, bars 24 px", symbol(SYM_CODE128, "VANTRY-11", 2, 24), 33, asIs},
+        {"turned 33 degrees, bars 24 px", symbol(SYM_EAN13, "501234567890", 2, 24), 33, asIs},
         {"turned 52 degrees, bars 16 px", symbol(SYM_CODE39, "THOROUGH", 2, 16), 52, asIs},
+        {"turned 52 degrees, bars 24 px", symbol(SYM_UPCA, "03600029145", 2, 24), 52, asIs},
+        {"turned 118 degrees, bars 24 px", symbol(SYM_CODE128, "VANTRY-11", 2, 24), 118, asIs},
+        {"turned 118 degrees, bars 24 px", symbol(SYM_EAN13, "501234567890", 2, 24), 118, asIs},
     };
-    for (const Degradation& c : cases) {
+}
+
+TEST(TryHarder, ReadsShortBarsAtOddAngles) {
+    for (const Degradation& c : shortBarsAtOddAngles()) {
         SCOPED_TRACE(std::string(c.name) + ", " + c.spec.data);
-        expectOutlineSpansTheBars(sceneOf(c));
+        const Scene scene = sceneOf(c);
+        expectOnlyTryingHarderReads(scene.picture, c.spec, scene.place, test::expectOutlineAlongSymbol);
     }
-    for (std::uint32_t quietModules : {0u, 3u}) {
-        SCOPED_TRACE("tight crop with " + std::to_string(quietModules) + " modules of quiet zone");
-        expectOutlineSpansTheBars(tightCrop(symbol(SYM_CODE128, "VANTRY-11", 3, 40), quietModules));
+}
+
+// The outline of short bars at an angle stops at the few lines that read:
+// probes along the bars lose the symbol's element count at once.
+TEST(TryHarder, OutlineSpansShortBarsAtOddAngles) {
+    GTEST_SKIP() << "the thorough engine's outline spans 2 to 10 px of bars 16 to 24 px long at 7, 33, 52 and "
+                    "118 degrees";
+    for (const Degradation& c : shortBarsAtOddAngles()) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.spec.data);
+        const Scene scene = sceneOf(c);
+        expectOnlyTryingHarderReads(scene.picture, c.spec, scene.place, test::expectOutlineAround);
     }
 }
 

@@ -39,6 +39,7 @@ TEST(TryHarderSeveral, OneSymbolIsAppendedOnce) {
         {"found by the sweep", upright},
         {"found by the sweep, turned", turned},
         {"faint, found trying harder", faint(upright)},
+        {"noisy, found trying harder", test::addNoise(upright, 100, 7)},
         {"light bars on a dark ground, turned", test::inverted(turned)},
     };
     constexpr std::uint32_t kWanted = 3;
@@ -47,16 +48,6 @@ TEST(TryHarderSeveral, OneSymbolIsAppendedOnce) {
         const auto reads = test::tryingHarder(c.picture, test::optionsFor(SYM_ALL, kWanted));
         EXPECT_EQ(reads.size(), 1u) << test::describe(reads);
     }
-}
-
-// Where noise keeps the outline from reaching the bar ends, the rest of the
-// bars left after painting out is read again as a second result.
-TEST(TryHarderSeveral, OneNoisySymbolIsAppendedOnce) {
-    GTEST_SKIP() << "a noisy symbol is appended twice: its outline covers part of the bars, the rest reads again "
-                    "and its outline does not overlap the first";
-    const Picture upright = test::placedAndRotated(test::render(symbol(SYM_CODE128, "VANTRY-11", 3, 60)), 0);
-    const auto reads = test::tryingHarder(test::addNoise(upright, 100, 7), test::optionsFor(SYM_ALL, 3));
-    EXPECT_EQ(reads.size(), 1u) << test::describe(reads);
 }
 
 struct Placement {
