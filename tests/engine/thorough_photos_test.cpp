@@ -123,10 +123,10 @@ TEST(TryHarder, ReadsDegradedSymbolsTheSweepMisses) {
         {"noise +-60", symbol(SYM_CODABAR, "A40156B"), 0, [](const Picture& p) { return test::addNoise(p, 60, 9); }},
         {"modules of 1.38 px", symbol(SYM_CODE128, "VANTRY-11", 4), 0,
          [](const Picture& p) { return test::shrunk(p, 2.9); }, 2.9},
-        {"modules of 1.54 px", symbol(SYM_EAN13, "501234567890", 4), 0,
-         [](const Picture& p) { return test::shrunk(p, 2.6); }, 2.6},
-        {"modules of 1.6 px", symbol(SYM_UPCA, "03600029145", 4), 0,
-         [](const Picture& p) { return test::shrunk(p, 2.5); }, 2.5},
+        {"modules of 1.43 px", symbol(SYM_EAN13, "501234567890", 4), 0,
+         [](const Picture& p) { return test::shrunk(p, 2.8); }, 2.8},
+        {"modules of 1.33 px", symbol(SYM_UPCA, "03600029145", 4), 0,
+         [](const Picture& p) { return test::shrunk(p, 3.0); }, 3.0},
         {"modules of 1.33 px, wide 2.5 modules", withWideRatio(symbol(SYM_CODE39, "THOROUGH", 4), 2.5), 0,
          [](const Picture& p) { return test::shrunk(p, 3.0); }, 3.0},
         {"light bars on a dark ground", symbol(SYM_CODE128, "VANTRY-11"), 0, test::inverted},
@@ -157,6 +157,29 @@ TEST(TryHarder, ReadsTightCrops) {
         SCOPED_TRACE(c.spec.data + " with " + std::to_string(c.quietModules) + " modules of quiet zone");
         const Scene scene = tightCrop(c.spec, c.quietModules);
         expectOnlyTryingHarderReads(scene.picture, c.spec, scene.place);
+    }
+}
+
+// Code 39 and Interleaved 2 of 5 cut at their first and last bar.
+TEST(TryHarder, ReadsTwoWidthSymbolsCroppedAtTheBars) {
+    GTEST_SKIP() << "neither is read with no quiet zone at all (both are with one or two modules of it)";
+    for (const RenderSpec& spec : {symbol(SYM_CODE39, "THOROUGH", 2, 40), symbol(SYM_I2OF5, "12345678", 2, 40)}) {
+        SCOPED_TRACE(spec.data);
+        const Scene scene = tightCrop(spec, 0);
+        expectOnlyTryingHarderReads(scene.picture, spec, scene.place);
+    }
+}
+
+// Print too faint for the sweep, turned: the tiles that locate symbols see
+// no texture in it, and the whole-image read runs across the image.
+TEST(TryHarder, ReadsFaintSymbolsAtAnAngle) {
+    GTEST_SKIP() << "bars 6 grey levels darker than the paper are read upright only";
+    for (const double degrees : {10.0, 30.0}) {
+        const Degradation c{"bars 6 grey levels darker than the paper", symbol(SYM_CODE128, "VANTRY-11"), degrees,
+                            [](const Picture& p) { return test::withContrast(p, 120, 126); }};
+        SCOPED_TRACE(std::to_string(degrees) + " degrees");
+        const Scene scene = sceneOf(c);
+        expectOnlyTryingHarderReads(scene.picture, c.spec, scene.place, test::expectOutlineAlongSymbol);
     }
 }
 
@@ -202,6 +225,9 @@ std::vector<Degradation> shortBarsAtOddAngles() {
 }
 
 TEST(TryHarder, ReadsShortBarsAtOddAngles) {
+    // Shorter bars and wider modules are not read at these angles: bars of 16
+    // px at 33 and 118 degrees with 2-px modules, and at 7 and 33 degrees
+    // with 3-px modules.
     for (const Degradation& c : shortBarsAtOddAngles()) {
         SCOPED_TRACE(std::string(c.name) + ", " + c.spec.data);
         const Scene scene = sceneOf(c);
