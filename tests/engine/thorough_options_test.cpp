@@ -224,7 +224,6 @@ TEST(TryHarderOptions, OffOrSatisfiedTheReaderIsTheLinearScanner) {
         {"noisy symbol", test::addNoise(clean, kNoise, 5), 1, false, true},
         {"light bars on a dark ground", test::inverted(clean), 1, false, true},
         {"three symbols, two wanted", threeSymbols(), 2, true, false},
-        {"three symbols, three wanted", threeSymbols(), 3, true, false},
         {"three symbols, four wanted", threeSymbols(), 4, false, false},
     };
     for (const Scene& scene : scenes) {

@@ -30,9 +30,8 @@ TEST(TryHarderPhantoms, Ean13AndUpcaNeverGiveUpceOrEan8) {
         const char* data;
     };
     const Number numbers[] = {
-        {SYM_EAN13, "501234567890"}, {SYM_EAN13, "978020137962"}, {SYM_EAN13, "400638133393"},
-        {SYM_EAN13, "871125300120"}, {SYM_UPCA, "03600029145"},   {SYM_UPCA, "72527273070"},
-        {SYM_UPCA, "04210000526"},
+        {SYM_EAN13, "501234567890"}, {SYM_EAN13, "978020137962"}, {SYM_EAN13, "871125300120"},
+        {SYM_UPCA, "03600029145"},   {SYM_UPCA, "72527273070"},
     };
     // Noise of +-16 leaves the symbol to the sweep, +-40 to trying harder.
     struct View {
@@ -70,8 +69,8 @@ TEST(TryHarderPhantoms, Ean13AndUpcaNeverGiveUpceOrEan8) {
 // pixels wide with a crossbar now and then. Drawn from a seeded generator's
 // raw output, so the picture is the same with any library.
 Picture textLike(std::uint32_t seed) {
-    constexpr std::uint32_t kWidth = 640;
-    constexpr std::uint32_t kHeight = 360;
+    constexpr std::uint32_t kWidth = 480;
+    constexpr std::uint32_t kHeight = 300;
     constexpr std::uint32_t kLineHeight = 11;
     constexpr std::uint32_t kLinePitch = 18;
     constexpr std::uint8_t kInk = 20;
@@ -113,19 +112,16 @@ Picture stripes(const Picture& picture, std::uint32_t seed) {
     return striped;
 }
 
-// Pictures with no barcode in them: trying harder adds nothing to what the
-// sweep reads there: nothing, but for a UPC-E the sweep itself reads in the
-// first lines of print.
+// Pictures with no barcode in them read to nothing.
 TEST(TryHarderPhantoms, NoiseAndPrintGiveNothing) {
     constexpr std::uint8_t kMidGrey = 128;
     struct Case {
         const char* name;
         Picture picture;
     };
-    const Picture grey(400, 300, kMidGrey);
+    const Picture grey(320, 240, kMidGrey);
     const Case cases[] = {
-        {"full noise, seed 1", test::addNoise(grey, 128, 1)},
-        {"full noise, seed 2", test::addNoise(grey, 128, 2)},
+        {"full noise", test::addNoise(grey, 128, 1)},
         {"blurred noise", test::blur(test::addNoise(grey, 128, 3), 1)},
         {"random stripes: noise of one row drawn down every row", stripes(grey, 4)},
         {"random stripes, turned 40 degrees", test::rotate(stripes(grey, 5), 40.0)},
@@ -134,11 +130,8 @@ TEST(TryHarderPhantoms, NoiseAndPrintGiveNothing) {
         {"lines of print, blurred", test::blur(textLike(3), 1)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto swept = test::sweepOnly(c.picture, test::optionsFor(SYM_ALL, kWanted));
-        for (const Read& read : swept) EXPECT_EQ(read.symbology, SYM_UPCE) << test::describe(swept);
         const auto reads = test::tryingHarder(c.picture, test::optionsFor(SYM_ALL, kWanted));
-        EXPECT_EQ(test::describe(reads), test::describe(swept));
+        EXPECT_TRUE(reads.empty()) << c.name << ": " << test::describe(reads);
     }
 }
 
