@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <QByteArray>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -44,12 +45,15 @@ OffscreenGui::OffscreenGui(const char* programName)
 
 OffscreenGui::~OffscreenGui() = default;
 
-std::string writeAnnotatedImage(const FileReport& report, const std::string& out) {
+std::string writeAnnotatedImage(const FileReport& report, const std::string& out, const std::string* imageBytes) {
     std::unique_ptr<Bitmap> bitmap;
     std::string message;
-    if (LoadImageFile(QFile::decodeName(report.file.c_str()), bitmap, &message) != BITMAP_OK) {
-        return report.file + ": cannot annotate: " + message;
-    }
+    const int status =
+        imageBytes != nullptr
+            ? LoadImageData(QByteArray::fromRawData(imageBytes->data(), static_cast<qsizetype>(imageBytes->size())),
+                            bitmap, &message)
+            : LoadImageFile(QFile::decodeName(report.file.c_str()), bitmap, &message);
+    if (status != BITMAP_OK) return report.file + ": cannot annotate: " + message;
     ResultList results;
     fillResults(report, results);
 

@@ -29,7 +29,10 @@ private:
 
 // Writes the image of report's file to out with report's barcodes outlined,
 // tinted and labelled, or with the not-found notice when there are none.
-// Returns what went wrong, or an empty string.
-std::string writeAnnotatedImage(const FileReport& report, const std::string& out);
+// imageBytes, when given, holds the image itself (read from standard input),
+// which is then not loaded from the file. Returns what went wrong, or an
+// empty string.
+std::string writeAnnotatedImage(const FileReport& report, const std::string& out,
+                                const std::string* imageBytes = nullptr);
 
 }  // namespace vantry::cli

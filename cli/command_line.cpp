@@ -1,9 +1,12 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
 
+#include "cli/aim_identifier.h"
+#include "cli/standard_input.h"
 #include "engine/types.h"
 
 namespace vantry::cli {
@@ -229,6 +232,10 @@ public:
         if (outcome.error.empty() && !request.annotatePath.empty() && request.files.size() > 1) {
             outcome.error = "--annotate: takes one image file, not " + std::to_string(request.files.size());
         }
+        if (outcome.error.empty() &&
+            std::count(request.files.begin(), request.files.end(), kStandardInputName) > 1) {
+            outcome.error = "'-' (standard input) can be given only once";
+        }
         return outcome;
     }
 
@@ -315,6 +322,11 @@ std::string usageText() {
         "Usage: vantry-scan [OPTIONS] FILE...\n"
         "Reads 1-D barcodes (Code 128, Code 39, Interleaved 2 of 5, EAN-13, EAN-8, Codabar, Code 11,\n"
         "UPC-A, UPC-E) in image files: PNG, JPEG, GIF, BMP, TIFF, WebP and the other formats Qt reads here.\n"
+        "A FILE that is a folder stands for the image files in it and its subfolders, picked by their\n"
+        "suffix and taken in sorted order; - reads one image (up to " +
+        std::to_string(kStandardInputLimitMiB) +
+        " MiB) from standard input,\n"
+        "reported as -.\n"
         "\nOptions:\n";
     for (const OptionSpec& spec : kOptions) {
         std::string line = "  " + optionColumn(spec);
@@ -328,13 +340,15 @@ std::string usageText() {
         "reported on standard error as FILE: no barcode found; a file that cannot be read as\n"
         "FILE: error: REASON.\n"
         "JSON output: one object per file and line, in the order of the files:\n"
-        "  {\"file\", \"ok\": true, \"seconds\", \"results\": [{\"symbology\", \"text\", \"data\", \"corners\", "
-        "\"forward\"}]}\n"
+        "  {\"file\", \"ok\": true, \"seconds\", \"results\": [{\"symbology\", \"aim\", \"text\", \"data\", "
+        "\"corners\", \"forward\"}]}\n"
         "  {\"file\", \"ok\": false, \"error\"}\n"
         "where seconds is the decoding time without loading, and each byte of text and data is the\n"
-        "character of the same code point (U+0000 to U+00FF).\n"
+        "character of the same code point (U+0000 to U+00FF).\n" +
+        aimIdentifierHelp() +
         "\nExit status: 0 when every file was read and a barcode was found, 1 when every file was read\n"
-        "and none held a barcode, 2 on a usage error or when a file could not be read.\n";
+        "and none held a barcode, 2 on a usage error, when a file could not be read or a folder held\n"
+        "no image files.\n";
     return text;
 }
 

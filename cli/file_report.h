@@ -12,6 +12,7 @@ namespace vantry::cli {
 
 struct FoundBarcode {
     std::uint32_t symbology = 0;
+    std::string aim;  // the AIM symbology identifier, "]" and two characters
     std::string text;  // the bytes as the options formed them
     std::string data;  // the decoded bytes, check character included where there is one
     std::array<Point, 4> corners{};

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "app/win/platform/image_formats.h"
 #include "cli/annotate.h"
 #include "cli/command_line.h"
 #include "cli/decode_options.h"
@@ -19,6 +21,8 @@
 #include "cli/progress_bar.h"
 #include "cli/report_format.h"
 #include "cli/scan_file.h"
+#include "cli/scan_inputs.h"
+#include "cli/standard_input.h"
 
 namespace {
 
@@ -49,22 +53,53 @@ void write(const FileReport& report, OutputFormat format) {
     std::fflush(stdout);
 }
 
+// Standard input's bytes when "-" is among the inputs; read once, before the
+// scans start, so its failure is reported in its place like a file's.
+std::optional<InputBytes> readStandardInputIfNamed(const std::vector<ScanInput>& inputs) {
+    for (const ScanInput& input : inputs) {
+        if (input.name == kStandardInputName && input.error.empty()) return readAllInput(STDIN_FILENO);
+    }
+    return std::nullopt;
+}
+
+FileReport scanInput(const ScanInput& input, const std::optional<InputBytes>& standardInput,
+                     const vantry::DecodeOptions& options, const std::optional<vantry::Region>& region) {
+    std::string error = input.error;
+    if (error.empty() && input.name == kStandardInputName) {
+        error = standardInput->error;
+        if (error.empty()) return scanImageData(input.name, standardInput->bytes, options, region);
+    }
+    if (error.empty()) return scanFile(input.name, options, region);
+    FileReport report;
+    report.file = input.name;
+    report.error = error;
+    return report;
+}
+
 int scan(const ScanRequest& request) {
     vantry::DecodeOptions options = startingOptions(request.useProfile);
     applyOverrides(request.overrides, options);
-    const std::vector<std::string>& files = request.files;
-    ProgressBar bar(stderr, files.size(), wantsProgressBar(files.size(), isatty(STDERR_FILENO) != 0));
+    const std::vector<ScanInput> inputs = expandInputs(request.files, vantry::readableImageSuffixes());
+    if (!request.annotatePath.empty() && inputs.size() != 1) {
+        std::fprintf(stderr, "vantry-scan: --annotate: takes one image file, but the folder holds %zu\n",
+                     inputs.size());
+        return kExitTrouble;
+    }
+    const std::optional<InputBytes> standardInput = readStandardInputIfNamed(inputs);
+    ProgressBar bar(stderr, inputs.size(), wantsProgressBar(inputs.size(), isatty(STDERR_FILENO) != 0));
     RunTally tally;
     bool annotated = true;
     runInOrder<FileReport>(
-        files.size(), request.jobs != 0 ? request.jobs : defaultJobs(),
-        [&](std::size_t i) { return scanFile(files[i], options, request.region); },
+        inputs.size(), request.jobs != 0 ? request.jobs : defaultJobs(),
+        [&](std::size_t i) { return scanInput(inputs[i], standardInput, options, request.region); },
         [&](const FileReport& report) {
             bar.hide();
             tally.add(report);
             write(report, request.format);
             if (!request.annotatePath.empty() && report.ok) {
-                const std::string problem = writeAnnotatedImage(report, request.annotatePath);
+                const std::string* bytes =
+                    report.file == kStandardInputName && standardInput ? &standardInput->bytes : nullptr;
+                const std::string problem = writeAnnotatedImage(report, request.annotatePath, bytes);
                 if (!problem.empty()) std::fprintf(stderr, "vantry-scan: %s\n", problem.c_str());
                 annotated = problem.empty();
             }

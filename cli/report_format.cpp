@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/core/symbology_names.h"
-#include "cli/text_escape.h"
+#include "app/core/text_escape.h"
 
 namespace vantry::cli {
 namespace {
@@ -20,6 +20,7 @@ Json barcodeJson(const FoundBarcode& barcode) {
     for (const Point& corner : barcode.corners) corners.push_back({corner.x, corner.y});
     Json object;
     object["symbology"] = std::string(SymbologyDisplayName(barcode.symbology));
+    object["aim"] = barcode.aim;
     object["text"] = bytesAsCodePoints(barcode.text);
     object["data"] = bytesAsCodePoints(barcode.data);
     object["corners"] = std::move(corners);

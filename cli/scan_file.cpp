@@ -4,9 +4,11 @@
 #include <exception>
 #include <memory>
 
+#include <QByteArray>
 #include <QFile>
 
 #include "app/win/platform/bitmap.h"
+#include "cli/aim_identifier.h"
 
 namespace vantry::cli {
 namespace {
@@ -52,22 +54,25 @@ FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOpti
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (status == READER_BAD_REGION) return failure(std::move(report), rejectedRegionText(*region, grey));
     if (status != READER_OK) return failure(std::move(report), "not enough memory to decode the image");
-    for (std::uint32_t i = 0; i < results.count(); ++i) report.barcodes.push_back(found(results[i]));
+    for (std::uint32_t i = 0; i < results.count(); ++i) {
+        report.barcodes.push_back(found(results[i]));
+        report.barcodes.back().aim = aimIdentifier(report.barcodes.back().symbology, options);
+    }
     report.ok = true;
     return report;
 }
 
-}  // namespace
-
-FileReport scanFile(const std::string& file, const DecodeOptions& options, const std::optional<Region>& region) {
+// Loads through load, which fills a bitmap and a message and returns a
+// bitmap status, then converts and decodes.
+template <typename Load>
+FileReport scanLoaded(const std::string& name, Load load, const DecodeOptions& options,
+                      const std::optional<Region>& region) {
     FileReport report;
-    report.file = file;
+    report.file = name;
     try {
         std::unique_ptr<Bitmap> bitmap;
         std::string message;
-        if (LoadImageFile(QFile::decodeName(file.c_str()), bitmap, &message) != BITMAP_OK) {
-            return failure(std::move(report), message);
-        }
+        if (load(bitmap, message) != BITMAP_OK) return failure(std::move(report), message);
         GreyImage grey;
         if (!ConvertToGrey(*bitmap, grey)) {
             return failure(std::move(report), "not enough memory to convert the image to grey");
@@ -76,9 +81,28 @@ FileReport scanFile(const std::string& file, const DecodeOptions& options, const
         return decodeGrey(std::move(report), grey, options, region);
     } catch (const std::exception& error) {
         FileReport fresh;  // report may have been handed on before the throw
-        fresh.file = file;
+        fresh.file = name;
         return failure(std::move(fresh), std::string("unexpected failure: ") + error.what());
     }
+}
+
+}  // namespace
+
+FileReport scanFile(const std::string& file, const DecodeOptions& options, const std::optional<Region>& region) {
+    const auto load = [&](std::unique_ptr<Bitmap>& bitmap, std::string& message) {
+        return LoadImageFile(QFile::decodeName(file.c_str()), bitmap, &message);
+    };
+    return scanLoaded(file, load, options, region);
+}
+
+FileReport scanImageData(const std::string& name, const std::string& bytes, const DecodeOptions& options,
+                         const std::optional<Region>& region) {
+    const auto load = [&](std::unique_ptr<Bitmap>& bitmap, std::string& message) {
+        // The bytes outlive the load; the decoded bitmap holds its own copy.
+        const QByteArray view = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return LoadImageData(view, bitmap, &message);
+    };
+    return scanLoaded(name, load, options, region);
 }
 
 }  // namespace vantry::cli

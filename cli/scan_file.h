@@ -1,4 +1,4 @@
-// One file from path to barcodes: load, convert to grey, decode.
+// One image from file or memory to barcodes: load, convert to grey, decode.
 #pragma once
 
 #include <optional>
@@ -13,5 +13,9 @@ namespace vantry::cli {
 // report that is not ok. Safe to call from several threads at once; each
 // call has its own Reader.
 FileReport scanFile(const std::string& file, const DecodeOptions& options, const std::optional<Region>& region);
+
+// The same for an image file's bytes held in memory, reported under name.
+FileReport scanImageData(const std::string& name, const std::string& bytes, const DecodeOptions& options,
+                         const std::optional<Region>& region);
 
 }  // namespace vantry::cli

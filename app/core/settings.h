@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/types.h"
@@ -21,6 +22,11 @@ public:
                                       std::uint32_t fallback) = 0;
     // Failures are not reported: a lost write keeps the last saved values.
     virtual void writeInteger(std::string_view section, std::string_view key, std::uint32_t value) = 0;
+    // Text values, for the few settings that are not numbers; an empty
+    // section names a key outside every section. A store that keeps only
+    // integers reads every text as empty and drops text writes.
+    virtual std::string readText(std::string_view /*section*/, std::string_view /*key*/) { return {}; }
+    virtual void writeText(std::string_view /*section*/, std::string_view /*key*/, std::string_view /*value*/) {}
 };
 
 enum class SettingKind { Integer, Flag };

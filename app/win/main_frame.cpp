@@ -5,19 +5,30 @@
 #include <cstdint>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QUrl>
 
+#include "app/core/open_filter.h"
 #include "app/core/overlay.h"
+#include "app/core/result_copy.h"
 #include "app/win/app_resources.h"
 #include "app/win/options_dlg.h"
+#include "app/win/platform/image_formats.h"
 #include "app/win/platform/surface.h"
 #include "app/win/result_view.h"
 #include "app/win/right_dlg.h"
@@ -34,11 +45,6 @@ const char* const kCantInitializeGraphics = "Error: Cant initialize GDI+";
 const char* const kCantLoadFile = "Error: Cant load file.";
 const char* const kCantConvert = "Error: Cant convert the .bmp file.";
 
-// The image entry's last-but-three pattern is "*tif" without a dot, so every
-// name ending in tif is listed. The second entry lists every file.
-const char* const kImageFilter =
-    "Image files (*.jpg *.jpeg *.gif *.bmp *.tiff *tif *.png *.emf *.wmf);;All Files (*)";
-
 // The status pane shows a blank until the first image loads.
 const char* const kBlankStatus = " ";
 
@@ -51,6 +57,15 @@ constexpr int kDefaultSizeDenominator = 4;
 std::int64_t millisecondClock() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The first local file among the dropped URLs; empty when there is none.
+QString droppedFile(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) return {};
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty()) return url.toLocalFile();
+    }
+    return {};
 }
 
 QSize defaultWindowSize() {
@@ -66,6 +81,7 @@ CMainFrame::CMainFrame(vantry::DecodeOptions& options, QWidget* parent) : QMainW
     LoadAppResources();
     setWindowTitle(QString::fromLatin1(kTitle));
     setWindowIcon(QIcon(QString::fromLatin1(kIconPath)));
+    setAcceptDrops(true);
     const QSize size = defaultWindowSize();
     if (!size.isEmpty()) resize(size);
 }
@@ -97,9 +113,14 @@ bool CMainFrame::OnCreate() {
 }
 
 void CMainFrame::buildMenus() {
-    // No shortcuts: the window has no accelerators of its own.
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
+    // Copy Results is the one shortcut; it copies only when there is something to copy.
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    copyAction_ = edit->addAction(QStringLiteral("&Copy Results"));
+    copyAction_->setShortcut(QKeySequence::Copy);
+    copyAction_->setEnabled(false);
+    connect(copyAction_, &QAction::triggered, this, &CMainFrame::OnCopyResults);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     connect(help->addAction(QStringLiteral("&About Vantry...")), &QAction::triggered, this, &CMainFrame::appAbout);
 }
@@ -127,8 +148,27 @@ void CMainFrame::layOutClientArea() {
     if (pane_ != nullptr) pane_->setGeometry(width - kButtonPaneWidth, 0, kButtonPaneWidth, height);
 }
 
+QString CMainFrame::imageFilter() {
+    return QString::fromStdString(vantry::openDialogFilter(vantry::readableImageSuffixes()));
+}
+
 QString CMainFrame::ChooseImageFile() {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), QString::fromLatin1(kImageFilter));
+    // A remembered folder that has since gone is left to the dialog's own default.
+    const QString folder = !lastFolder_.isEmpty() && QDir(lastFolder_).exists() ? lastFolder_ : QString();
+    return QFileDialog::getOpenFileName(this, QString(), folder, imageFilter());
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    // Decoded once the drop is over: the drag source is not kept waiting on
+    // the decode or on an error box.
+    QMetaObject::invokeMethod(this, [this, path] { DecodeFile(path); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::ShowError(const QString& text) {
@@ -150,7 +190,9 @@ void CMainFrame::DecodeFile(const QString& path) {
         return;
     }
     results_.clear();
+    copyAction_->setEnabled(false);
     imagePath_ = path;
+    lastFolder_ = QFileInfo(path).absolutePath();
     statusPane_->setText(path);
     loadedImage_ = std::move(bitmap);
     view_->showNotFound = false;
@@ -173,10 +215,16 @@ void CMainFrame::DecodeFile(const QString& path) {
     // A failed decode shows neither results nor the notice, and no message.
     if (status != vantry::READER_OK) return;
     view_->showNotFound = results_.count() == 0;
+    copyAction_->setEnabled(results_.count() != 0);
     view_->repaint();
 }
 
 void CMainFrame::OnOptions() {
     COptionsDlg dialog(options_, this);
     dialog.exec();
+}
+
+void CMainFrame::OnCopyResults() {
+    if (results_.count() == 0) return;
+    QGuiApplication::clipboard()->setText(QString::fromStdString(vantry::resultsCopyText(results_)));
 }

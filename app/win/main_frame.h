@@ -12,6 +12,9 @@
 
 class CResultView;
 class CRightDlg;
+class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 
 namespace vantry {
@@ -36,10 +39,20 @@ public:
     void DecodeFile(const QString& path);
     // The Options command: the options dialog over the decode options.
     void OnOptions();
+    // Edit > Copy Results: SYMBOLOGY: TEXT per barcode of the last decode.
+    void OnCopyResults();
+
+    // The folder the open dialog starts in: that of the last image loaded,
+    // or what the profile remembered before any was.
+    const QString& lastFolder() const { return lastFolder_; }
+    void setLastFolder(const QString& folder) { lastFolder_ = folder; }
+    // The open dialog's filter, with every format the loader reads here.
+    static QString imageFilter();
 
     CResultView* resultView() const { return view_; }
     CRightDlg* buttonPane() const { return pane_; }
     QString statusText() const;
+    QAction* copyResultsAction() const { return copyAction_; }
     const QString& imagePath() const { return imagePath_; }
     const vantry::Bitmap* loadedImage() const { return loadedImage_.get(); }
     vantry::ResultList& results() { return results_; }
@@ -53,6 +66,10 @@ protected:
     virtual QString ChooseImageFile();
     virtual void ShowError(const QString& text);
 
+    // A local file dropped on the window is decoded as if chosen in the open dialog.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void buildMenus();
     void buildStatusBar();
@@ -64,7 +81,9 @@ private:
     CResultView* view_ = nullptr;
     CRightDlg* pane_ = nullptr;
     QLabel* statusPane_ = nullptr;
+    QAction* copyAction_ = nullptr;
     QString imagePath_;
+    QString lastFolder_;
     std::unique_ptr<vantry::Bitmap> loadedImage_;
     vantry::ResultList results_;
 };

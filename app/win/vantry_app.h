@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QString>
 
 #include "app/core/settings.h"
 #include "engine/types.h"
@@ -28,8 +29,13 @@ public:
     // Brings the main window up, shows it, then loads the options. False
     // when the main window could not be made; the program then ends.
     bool InitInstance();
-    // Destroys the main window if it still exists, then saves the options.
+    // Destroys the main window if it still exists, then saves the options
+    // and the folder of the last image opened.
     void ExitInstance();
+
+    // Decodes the image named on the command line, as Decode Image would
+    // after choosing it. Call after InitInstance, so the profile's options apply.
+    void OpenStartupFile(const QString& path);
 
     void ExchangeSettings(bool load);
     void OnAppAbout();

@@ -28,6 +28,10 @@ constexpr std::int32_t kJoinReach = 2;
 // Regions of fewer tiles are specks, not symbols.
 constexpr std::size_t kMinRegionTiles = 3;
 constexpr std::size_t kMaxRegions = 10;
+// Pieces of one symbol: directions within this many degrees, and a gap
+// between them of at most this fraction of the longer piece's half length.
+constexpr double kMaxMergeAngle = 6.0;
+constexpr double kMaxMergeGap = 1.0;
 constexpr double kPi = 3.14159265358979323846;
 
 // The direction of the tensor's strong axis, as a doubled angle so that
@@ -187,6 +191,59 @@ void RegionLocator::joinTiles(std::vector<ScanRegion>& regions) {
     }
 }
 
+namespace {
+
+// True when b lies beside a, in line with it across the bars and turned
+// like it, close enough to be another piece of the same symbol.
+bool piecesOfOne(const ScanRegion& a, const ScanRegion& b) {
+    const double minAgreement = std::cos(kMaxMergeAngle * kPi / 180.0);
+    const Vec2 offset = b.centre - a.centre;
+    const double across = std::fabs(dot(offset, a.across));
+    const double along = std::fabs(dot(offset, a.along()));
+    const double reach = a.halfLength + b.halfLength + kMaxMergeGap * std::max(a.halfLength, b.halfLength);
+    return std::fabs(dot(a.across, b.across)) >= minAgreement && along <= std::max(a.halfHeight, b.halfHeight) &&
+           across <= reach;
+}
+
+// a grown to take in b, in a's frame.
+void takeIn(ScanRegion& a, const ScanRegion& b) {
+    const Vec2 offset = b.centre - a.centre;
+    const double across = dot(offset, a.across);
+    const double along = dot(offset, a.along());
+    const double low = std::min(-a.halfLength, across - b.halfLength);
+    const double high = std::max(a.halfLength, across + b.halfLength);
+    const double bottom = std::min(-a.halfHeight, along - b.halfHeight);
+    const double top = std::max(a.halfHeight, along + b.halfHeight);
+    a.centre = a.at((low + high) / 2.0, (bottom + top) / 2.0);
+    a.halfLength = (high - low) / 2.0;
+    a.halfHeight = (top - bottom) / 2.0;
+    a.score += b.score;
+}
+
+}  // namespace
+
+// A symbol whose wide bars or blur leave a gap of flat tiles falls apart
+// into pieces side by side along its reading direction. The pieces are
+// joined into one region, read before them; the pieces stay, in case the
+// join took in something else. The likeliest piece leads its group.
+void RegionLocator::mergeCollinear(std::vector<ScanRegion>& regions) {
+    std::vector<ScanRegion> joined;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        bool led = false;
+        for (std::size_t j = 0; j < i && !led; ++j) led = piecesOfOne(regions[j], regions[i]);
+        if (led) continue;
+        ScanRegion whole = regions[i];
+        bool grown = false;
+        for (std::size_t j = i + 1; j < regions.size(); ++j) {
+            if (!piecesOfOne(regions[i], regions[j])) continue;
+            takeIn(whole, regions[j]);
+            grown = true;
+        }
+        if (grown) joined.push_back(whole);
+    }
+    regions.insert(regions.begin(), joined.begin(), joined.end());
+}
+
 void RegionLocator::locate(const GreyImage& image, std::vector<ScanRegion>& regions) {
     regions.clear();
     dominant_ = {1.0, 0.0};
@@ -195,6 +252,9 @@ void RegionLocator::locate(const GreyImage& image, std::vector<ScanRegion>& regi
     measureTiles();
     classifyTiles();
     joinTiles(regions);
+    std::sort(regions.begin(), regions.end(),
+              [](const ScanRegion& a, const ScanRegion& b) { return a.score > b.score; });
+    mergeCollinear(regions);
     std::sort(regions.begin(), regions.end(),
               [](const ScanRegion& a, const ScanRegion& b) { return a.score > b.score; });
     if (regions.size() > kMaxRegions) regions.resize(kMaxRegions);

@@ -38,6 +38,7 @@ private:
     void classifyTiles();
     void joinTiles(std::vector<ScanRegion>& regions);
     ScanRegion regionOf(const std::vector<std::uint32_t>& members) const;
+    static void mergeCollinear(std::vector<ScanRegion>& regions);
 
     std::uint32_t factor_ = 1;  // pixels of the image per pixel of the reduced copy
     std::uint32_t width_ = 0;   // the reduced copy

@@ -177,10 +177,10 @@ bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode,
             readAny = true;
             votes_.add(lineResult_, barCount, hit);
         }
-        if (readAny && k + 1 >= kLinesBeforeAccepting && votes_.winner(*options_) != nullptr) return true;
+        if (readAny && k + 1 >= kLinesBeforeAccepting && votes_.winner(*options_, extraVotes_) != nullptr) return true;
         if (!readAny && k + 1 >= kLinesBeforeGivingUp) return false;
     }
-    return votes_.winner(*options_) != nullptr;
+    return votes_.winner(*options_, extraVotes_) != nullptr;
 }
 
 // Walks probe lines beyond the outermost reading line while they still see
@@ -241,8 +241,10 @@ void RegionReader::outline(const ScanRegion& region, const Reading& reading, Bar
     result.corners = {corner(vHigh, true), corner(vHigh, false), corner(vLow, true), corner(vLow, false)};
 }
 
-bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result) {
+bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result,
+                        std::uint32_t extraVotes) {
     image_ = &image;
+    extraVotes_ = extraVotes;
     votes_.clear();
 
     const Reading* winner = nullptr;
@@ -253,7 +255,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
         const bool won = readLines(region, mode, kMaxLinesPerRegion);
         readAny = readAny || !votes_.empty();
         if (won) {
-            winner = votes_.winner(*options_);
+            winner = votes_.winner(*options_, extraVotes_);
             break;
         }
     }

@@ -30,7 +30,7 @@ public:
 
     // Reads one symbol in region; fills result with its reading, bar count
     // and corners.
-    bool read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result);
+    bool read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result, std::uint32_t extraVotes = 0);
 
     // Every reading the last region's lines gave, winner or not.
     const VoteTable& votes() const { return votes_; }
@@ -47,6 +47,7 @@ private:
 
     const GreyImage* image_ = nullptr;
     const DecodeOptions* options_ = nullptr;
+    std::uint32_t extraVotes_ = 0;
     LineReader lineReader_;
     AdaptiveEdges edges_;
     VoteTable votes_;

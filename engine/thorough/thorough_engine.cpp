@@ -11,6 +11,7 @@ namespace {
 // One region may hold several symbols side by side (a region is read again
 // after each find, with the found symbol painted out) but not endlessly many.
 constexpr int kMaxReadsPerRegion = 4;
+constexpr std::uint32_t kWholeImageExtraVotes = 1;
 // Smaller images hold nothing readable.
 constexpr std::uint32_t kMinImageSide = 8;
 
@@ -74,9 +75,9 @@ ScanRegion ThoroughEngine::wholeImage() const {
     return region;
 }
 
-bool ThoroughEngine::readRegion(const ScanRegion& region) {
+bool ThoroughEngine::readRegion(const ScanRegion& region, std::uint32_t extraVotes) {
     for (int attempt = 0; attempt < kMaxReadsPerRegion; ++attempt) {
-        if (!reader_.read(*image_, region, found_)) {
+        if (!reader_.read(*image_, region, found_, extraVotes)) {
             noteContested();
             return true;
         }
@@ -110,8 +111,9 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     }
     // Nothing located was readable: a tight crop, or a symbol whose bars
     // are too wide or too faint for the tiles. Read the whole image across
-    // its dominant direction.
-    if (more && results.count() == before) readRegion(wholeImage());
+    // its dominant direction. Lines across a whole photograph cross more
+    // print than lines across a located region, so one more must agree.
+    if (more && results.count() == before) readRegion(wholeImage(), kWholeImageExtraVotes);
 
     image_ = nullptr;
     options_ = nullptr;

@@ -12,7 +12,8 @@ constexpr std::uint32_t kWeakCheckVotes = 3;
 // (mean distance of its element sums, in modules; the decoders allow up to
 // half a module for each). A symbol distorted enough to decode as another
 // number fits badly on every line; a real one has some clean lines.
-constexpr double kMaxBestMisfit = 0.19;
+constexpr double kMaxBestMisfit = 0.21;
+constexpr std::size_t kUnanimousVotes = 6;
 // Offsets closer than this (pixels) name the same line.
 constexpr double kSameLine = 0.25;
 
@@ -57,7 +58,7 @@ void VoteTable::add(const BarcodeResult& result, std::uint32_t barCount, const L
     readings_.push_back(std::move(reading));
 }
 
-const Reading* VoteTable::winner(const DecodeOptions& options) const {
+const Reading* VoteTable::winner(const DecodeOptions& options, std::uint32_t extraVotes) const {
     const Reading* best = nullptr;
     std::size_t total = 0;
     for (const Reading& reading : readings_) {
@@ -65,12 +66,16 @@ const Reading* VoteTable::winner(const DecodeOptions& options) const {
         if (best == nullptr || reading.hits.size() > best->hits.size()) best = &reading;
     }
     if (best == nullptr) return nullptr;
-    const std::size_t needed = votesNeeded(best->symbology, options);
+    const std::size_t needed = votesNeeded(best->symbology, options) + extraVotes;
     const std::size_t against = total - best->hits.size();
     if (best->hits.size() < needed + against) return nullptr;
     const auto cleaner = [](const LineHit& a, const LineHit& b) { return a.misfit < b.misfit; };
     const double bestFit = std::min_element(best->hits.begin(), best->hits.end(), cleaner)->misfit;
-    return bestFit <= kMaxBestMisfit ? best : nullptr;
+    if (bestFit <= kMaxBestMisfit) return best;
+    // Small modules blurred further (a turned or resampled picture) fit
+    // whole modules worse on every line; many lines agreeing, with none
+    // reading anything else, still make such a reading sure.
+    return against == 0 && best->hits.size() >= kUnanimousVotes ? best : nullptr;
 }
 
 }  // namespace vantry

@@ -45,7 +45,9 @@ public:
 
     // The reading with enough votes that outnumbers all other readings
     // together by at least as many votes as it needs; nullptr while there is none.
-    const Reading* winner(const DecodeOptions& options) const;
+    // extraVotes raises the votes needed, for regions read with less
+    // confidence that they hold one symbol.
+    const Reading* winner(const DecodeOptions& options, std::uint32_t extraVotes = 0) const;
 
     const std::vector<Reading>& readings() const { return readings_; }
 

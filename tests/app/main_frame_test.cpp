@@ -2,16 +2,25 @@
 // the test instead of the open dialog and error boxes recorded instead of shown.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "app/win/main_frame.h"
 #include "app/win/result_view.h"
 #include "app/win/right_dlg.h"
-#include "tests/support/symbols.h"
+#include "tests/app/symbol_image.h"
 
 namespace {
 
@@ -29,16 +38,6 @@ protected:
     void ShowError(const QString& text) override { errors << text; }
 };
 
-QImage toQImage(const vantry::test::Picture& picture) {
-    QImage image(static_cast<int>(picture.width), static_cast<int>(picture.height), QImage::Format_Grayscale8);
-    for (std::uint32_t y = 0; y < picture.height; ++y) {
-        for (std::uint32_t x = 0; x < picture.width; ++x) {
-            image.scanLine(static_cast<int>(y))[x] = picture.at(x, y);
-        }
-    }
-    return image;
-}
-
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,13 +50,8 @@ protected:
     }
 
     QString writeSymbol(const char* name, const char* data) {
-        vantry::test::RenderSpec spec;
-        spec.symbology = vantry::SYM_CODE39;
-        spec.data = data;
-        const vantry::test::Picture symbol = vantry::test::render(spec);
-        const vantry::test::Picture canvas = vantry::test::placeOnCanvas(symbol, symbol.width + 80, 220, 40, 50);
         const QString path = folder_.filePath(QString::fromLatin1(name));
-        EXPECT_TRUE(toQImage(canvas).save(path));
+        EXPECT_TRUE(vantry::test::code39Image(data).save(path));
         return path;
     }
 
@@ -80,6 +74,28 @@ protected:
     void decode(const QString& path) {
         frame_->nextFile = path;
         frame_->buttonPane()->decodeButton()->click();
+    }
+
+    // Drags mime over the window and drops it there, as a file manager
+    // would; false when the window turns the drag away.
+    bool drop(const QMimeData& mime) {
+        const QPoint where(200, 200);
+        QDragEnterEvent enter(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame_.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(where), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(frame_.get())->event(&dropped);
+        // The decode follows once the drop is over.
+        QCoreApplication::processEvents();
+        return dropped.isAccepted();
+    }
+
+    bool dropFiles(const QStringList& paths) {
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+        QMimeData mime;
+        mime.setUrls(urls);
+        return drop(mime);
     }
 
     QTemporaryDir folder_;
@@ -173,6 +189,79 @@ TEST_F(MainFrameTest, ButtonPaneKeepsItsColumnWhenTheWindowResizes) {
         EXPECT_EQ(frame_->buttonPane()->geometry(), QRect(width - 130, 0, 130, client->height()));
         EXPECT_EQ(frame_->resultView()->geometry(), QRect(0, 0, width - 130, client->height()));
     }
+}
+
+TEST_F(MainFrameTest, ADroppedFileIsDecodedAsIfChosenInTheOpenDialog) {
+    const QString path = writeSymbol("dropped.png", "DROPPED");
+    ASSERT_TRUE(dropFiles({path}));
+    EXPECT_TRUE(frame_->errors.isEmpty());
+    EXPECT_EQ(frame_->statusText(), path);
+    ASSERT_EQ(frame_->results().count(), 1u);
+    EXPECT_STREQ(frame_->results()[0].text.cStr(), "DROPPED");
+
+    // Of several files the first is taken; what does not load is reported as Decode Image reports it.
+    const QString words = writeText("words.png");
+    ASSERT_TRUE(dropFiles({words, writeSymbol("second.png", "SECOND")}));
+    EXPECT_EQ(frame_->errors, QStringList{QStringLiteral("Error: Cant load file.")});
+    EXPECT_EQ(frame_->statusText(), path);
+    EXPECT_STREQ(frame_->results()[0].text.cStr(), "DROPPED");
+}
+
+TEST_F(MainFrameTest, OnlyLocalFilesAreTakenFromADrag) {
+    QMimeData text;
+    text.setText(QStringLiteral("ABC-123"));
+    EXPECT_FALSE(drop(text));
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.com/code39.png"))});
+    EXPECT_FALSE(drop(web));
+    EXPECT_EQ(frame_->statusText(), " ");
+    EXPECT_TRUE(frame_->errors.isEmpty());
+}
+
+TEST_F(MainFrameTest, CopyResultsPutsOneLinePerBarcodeOnTheClipboard) {
+    QAction* copy = frame_->copyResultsAction();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), "&Copy Results");
+    EXPECT_EQ(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_FALSE(copy->isEnabled());  // nothing decoded yet
+    const QList<QAction*> menus = frame_->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(menus[1]->text(), "&Edit");
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    decode(writeSymbol("copy.png", "ABC-123"));
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Code 39: ABC-123\n");
+
+    // A decode that finds nothing leaves nothing to copy, and the clipboard alone.
+    decode(writeBlank("blank.png"));
+    EXPECT_FALSE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Code 39: ABC-123\n");
+}
+
+TEST_F(MainFrameTest, TheOpenDialogListsEveryFormatTheLoaderReads) {
+    const QString filter = CMainFrame::imageFilter();
+    EXPECT_TRUE(filter.startsWith("Image files (*.jpg *.jpeg *.gif *.bmp *.tiff *tif *.png *.emf *.wmf")) << filter.toStdString();
+    EXPECT_TRUE(filter.endsWith(");;All Files (*)")) << filter.toStdString();
+    const qsizetype open = filter.indexOf('(');
+    const QStringList patterns = filter.mid(open + 1, filter.indexOf(')') - open - 1).split(' ');
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        if (format == "tif") continue;  // listed as *tif
+        EXPECT_TRUE(patterns.contains("*." + QString::fromLatin1(format.toLower()))) << format.toStdString();
+    }
+    EXPECT_TRUE(QImageReader::supportedImageFormats().contains("webp")) << "the WebP plugin is installed by install-deps.sh";
+}
+
+TEST_F(MainFrameTest, TheFolderOfTheLastImageLoadedIsRemembered) {
+    EXPECT_EQ(frame_->lastFolder(), "");
+    decode(writeSymbol("first.png", "FIRST"));
+    EXPECT_EQ(frame_->lastFolder(), folder_.path());
+    // A file that does not load leaves the folder as it was.
+    QTemporaryDir elsewhere;
+    decode(elsewhere.filePath(QStringLiteral("missing.png")));
+    EXPECT_EQ(frame_->lastFolder(), folder_.path());
 }
 
 }  // namespace

@@ -18,12 +18,14 @@ FileReport twoBarcodes() {
     report.seconds = 0.0123456789;
     FoundBarcode code39;
     code39.symbology = SYM_CODE39;
+    code39.aim = "]A0";
     code39.text = "*AB\tC*";
     code39.data = "AB\tC";
     code39.corners = {{{10, 20}, {110, 21}, {9, 80}, {109, 81}}};
     code39.forward = true;
     FoundBarcode i2of5;
     i2of5.symbology = SYM_I2OF5;
+    i2of5.aim = "]I1";
     i2of5.text = "\xe9\x01\\\"";
     i2of5.data = "\0\x7f"s;
     i2of5.corners = {{{1, 2}, {3, 4}, {5, 6}, {7, 8}}};
@@ -57,9 +59,9 @@ TEST(ReportFormat, TextReportsAnEmptyFileAndAFailureOnStandardError) {
 TEST(ReportFormat, JsonHoldsEveryFieldInOrder) {
     EXPECT_EQ(formatJson(twoBarcodes()),
               R"({"file":"shelf/label 1.png","ok":true,"seconds":0.012346,"results":[)"
-              R"({"symbology":"Code 39","text":"*AB\tC*","data":"AB\tC",)"
+              R"({"symbology":"Code 39","aim":"]A0","text":"*AB\tC*","data":"AB\tC",)"
               R"("corners":[[10,20],[110,21],[9,80],[109,81]],"forward":true},)"
-              R"({"symbology":"Interleaved 25","text":"\u00e9\u0001\\\"","data":"\u0000\u007f",)"
+              R"({"symbology":"Interleaved 25","aim":"]I1","text":"\u00e9\u0001\\\"","data":"\u0000\u007f",)"
               R"("corners":[[1,2],[3,4],[5,6],[7,8]],"forward":false}]})");
 }
 

@@ -151,6 +151,54 @@ TEST_F(ScanCommandTest, JsonGivesTextDataCornersAndDirection) {
     }
 }
 
+struct AimCase {
+    const char* name;
+    RenderSpec symbol;
+    std::vector<std::string> options;
+    const char* aim;
+    const char* line;  // the text output's SYMBOLOGY: TEXT, which the identifier leaves alone
+};
+
+const AimCase aimCases[] = {
+    {"Code 128", spec(SYM_CODE128, "Vantry 128"), {"--hide-check-digit"}, "]C0", "Code 128: Vantry 128"},
+    {"Code 39", spec(SYM_CODE39, "VANTRY"), {}, "]A0", "Code 39: VANTRY"},
+    {"Code 39 check verified", withCheck(spec(SYM_CODE39, "VANTRY")), {"--verify-check-digit"}, "]A1",
+     "Code 39: VANTRYP"},
+    {"Code 39 check verified and hidden", withCheck(spec(SYM_CODE39, "VANTRY")),
+     {"--verify-check-digit", "--hide-check-digit"}, "]A3", "Code 39: VANTRY"},
+    {"Code 39 Full ASCII", fullAscii(spec(SYM_CODE39, "Hi!")), {"--code39-extended"}, "]A4", "Code 39: Hi!"},
+    {"Interleaved 2 of 5", spec(SYM_I2OF5, "12345678"), {}, "]I0", "Interleaved 25: 12345678"},
+    // 1234567: 3 x (1 + 3 + 5 + 7) + (2 + 4 + 6) = 60, so the check digit is 0.
+    {"Interleaved 2 of 5 check verified", withCheck(spec(SYM_I2OF5, "1234567")), {"--verify-check-digit"}, "]I1",
+     "Interleaved 25: 12345670"},
+    {"Interleaved 2 of 5 check verified and hidden", withCheck(spec(SYM_I2OF5, "1234567")),
+     {"--verify-check-digit", "--hide-check-digit"}, "]I3", "Interleaved 25: 1234567"},
+    {"EAN-13", spec(SYM_EAN13, "501234567890"), {}, "]E0", "EAN-13: 5012345678900"},
+    {"EAN-8", spec(SYM_EAN8, "9638507"), {}, "]E4", "EAN-8: 96385074"},
+    {"UPC-A", spec(SYM_UPCA, "03600029145"), {}, "]E0", "UPC-A: 036000291452"},
+    {"UPC-E", spec(SYM_UPCE, "0123456"), {}, "]E0", "UPC-E: 01234565"},
+    {"UPC-E widened", spec(SYM_UPCE, "0123456"), {"--upce-to-upca"}, "]E0", "UPC-E: 012345000065"},
+    {"Codabar", spec(SYM_CODABAR, "A40156B"), {}, "]F0", "Codabar: 40156"},
+    {"Code 11", spec(SYM_CODE11, "123-45"), {}, "]H0", "Code 11: 123-45"},
+};
+
+TEST_F(ScanCommandTest, JsonNamesTheAimIdentifierAndTheTextLineStaysAsItWas) {
+    for (const AimCase& c : aimCases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = symbolFile("symbol.png", c.symbol);
+        std::vector<std::string> args = c.options;
+        args.push_back(file);
+        EXPECT_EQ(runScan(args).out, file + ": " + c.line + "\n");
+
+        args.insert(args.begin(), "--format=json");
+        const ScanRun json = runScan(args);
+        ASSERT_EQ(json.status, 0) << json.err;
+        const auto result = nlohmann::json::parse(json.out)["results"][0];
+        EXPECT_EQ(result["aim"], c.aim);
+        EXPECT_EQ(c.line, result["symbology"].get<std::string>() + ": " + result["text"].get<std::string>());
+    }
+}
+
 // Three Code 39 symbols one above the other.
 Picture threeSymbols() {
     Picture canvas(700, 700);
@@ -366,6 +414,7 @@ TEST_F(ScanCommandTest, HelpListsTheOptionsAndVersionNamesTheCommand) {
     const ScanRun help = runScan({"--help"});
     EXPECT_NE(help.out.find("Usage: vantry-scan [OPTIONS] FILE..."), std::string::npos);
     EXPECT_NE(help.out.find("--symbologies LIST"), std::string::npos);
+    EXPECT_NE(help.out.find("AIM symbology identifiers"), std::string::npos);
     const ScanRun version = runScan({"--version"});
     EXPECT_EQ(version.out.rfind("vantry-scan ", 0), 0u);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,22 @@ struct ScanRun {
 // (status -1) after a minute, which catches a hang.
 ScanRun runScan(const std::vector<std::string>& args,
                 const std::vector<std::pair<std::string, std::string>>& environment = {});
+
+// How runScanWith starts the command.
+struct ScanSetup {
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Fed to the command's standard input through a pipe; without it the
+    // command gets an empty standard input.
+    std::optional<std::string> input;
+    // Run as the unprivileged user "nobody" when the tests run as root, so
+    // that file permissions apply to the command.
+    bool unprivileged = false;
+};
+
+ScanRun runScanWith(const std::vector<std::string>& args, const ScanSetup& setup);
+
+// Whether runScanWith drops to "nobody" when asked to (the tests run as root).
+bool runsAsRoot();
 
 // Writes picture as an 8-bit grey PNG.
 void writePng(const Picture& picture, const std::string& path);

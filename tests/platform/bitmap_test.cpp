@@ -306,5 +306,33 @@ TEST_F(BitmapTest, AnEmptyBitmapLeavesTheGreyImageAlone) {
     EXPECT_EQ(grey.width, 2u);
 }
 
+// Standard input reaches the loader as bytes: they load as the same bytes in
+// a file do, except where only a file's name tells a metafile.
+TEST_F(BitmapTest, BytesInMemoryLoadAsTheFileWould) {
+    for (const FormatCase& c : formatCases) {
+        SCOPED_TRACE(c.fileName);
+        if (QByteArray(c.format) == "gif") {
+            writeBytes(path(c.fileName), quadrantGif());
+        } else {
+            ASSERT_TRUE(QImageWriter(path(c.fileName), c.format).write(quadrantImage()));
+        }
+        std::unique_ptr<Bitmap> fromFile;
+        std::unique_ptr<Bitmap> fromBytes;
+        std::string message;
+        ASSERT_EQ(LoadImageFile(path(c.fileName), fromFile), BITMAP_OK);
+        ASSERT_EQ(LoadImageData(fileBytes(path(c.fileName)), fromBytes, &message), BITMAP_OK) << message;
+        EXPECT_EQ(fromBytes->image(), fromFile->image());
+    }
+    for (const FailureCase& c : failureCases) {
+        if (!c.content || QByteArray(c.name).startsWith("junk named")) continue;
+        SCOPED_TRACE(c.name);
+        auto bitmap = std::make_unique<Bitmap>(quadrantImage());
+        std::string message;
+        EXPECT_EQ(LoadImageData(c.content(), bitmap, &message), c.status);
+        EXPECT_EQ(bitmap, nullptr);
+        EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+    }
+}
+
 }  // namespace
 }  // namespace vantry

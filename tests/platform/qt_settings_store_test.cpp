@@ -140,5 +140,20 @@ TEST_F(QtSettingsStoreTest, ChangedOptionsAreReadBackAtTheNextStart) {
     EXPECT_EQ(loaded.tryHarder, 1);
 }
 
+TEST_F(QtSettingsStoreTest, TextWithoutASectionLivesOutsideEveryGroup) {
+    const std::string folder = "/home/ana/Pictures/\xc3\xa9tiquettes";  // UTF-8 survives
+    {
+        QtSettingsStore store(iniPath());
+        EXPECT_EQ(store.readText("", "LastFolder"), "");
+        store.writeText("", "LastFolder", folder);
+        store.writeInteger("Settings", "BarcodeTypes", 2);
+    }
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value("LastFolder").toString().toStdString(), folder);
+    EXPECT_EQ(ini.childGroups(), QStringList{"Settings"});
+    QtSettingsStore store(iniPath());
+    EXPECT_EQ(store.readText("", "LastFolder"), folder);
+}
+
 }  // namespace
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #include <bit>
 #include <new>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -76,8 +77,8 @@ std::string overLimitText(const QSize& size) {
 }
 
 // Why a file that exists cannot be decoded, after the readers turned it down.
-int unreadableFormat(const QFileInfo& info, const QByteArray& head, std::string* message) {
-    if (looksLikeMetafile(head) || hasMetafileSuffix(info)) {
+int unreadableFormat(bool metafileName, const QByteArray& head, std::string* message) {
+    if (looksLikeMetafile(head) || metafileName) {
         return fail(BITMAP_METAFILE,
                     "EMF and WMF metafiles cannot be read on this platform; convert the file to PNG first",
                     message);
@@ -115,6 +116,24 @@ QImage colourBlock(const QImage& image) {
     }
 }
 
+// Decodes the open device; metafileName says whether its name ends like a metafile's.
+int loadFromDevice(QIODevice& device, bool metafileName, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
+    try {
+        const QByteArray head = device.peek(kSniffBytes);
+        QImageReader reader(&device);
+        // A second guard behind the size check in decode, for readers that
+        // learn an image's size only while decoding it. Readers of 16-bit
+        // channels decode into 8 bytes a pixel before the conversion, hence
+        // the room above the limit.
+        reader.setAllocationLimit(kReaderAllocationFactor * kImageAllocationLimitMiB);
+        if (!reader.canRead()) return unreadableFormat(metafileName, head, message);
+        return decode(reader, bitmap, message);
+    } catch (const std::bad_alloc&) {
+        bitmap.reset();
+        return fail(BITMAP_NO_MEMORY, "not enough memory to decode the image", message);
+    }
+}
+
 }  // namespace
 
 int LoadImageFile(const QString& path, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
@@ -127,20 +146,16 @@ int LoadImageFile(const QString& path, std::unique_ptr<Bitmap>& bitmap, std::str
         return fail(BITMAP_CANNOT_OPEN, "cannot open the file: " + file.errorString().toStdString(), message);
     }
     if (!file.isSequential() && file.size() == 0) return fail(BITMAP_EMPTY_FILE, "the file is empty", message);
-    try {
-        const QByteArray head = file.peek(kSniffBytes);
-        QImageReader reader(&file);
-        // A second guard behind the size check in decode, for readers that
-        // learn an image's size only while decoding it. Readers of 16-bit
-        // channels decode into 8 bytes a pixel before the conversion, hence
-        // the room above the limit.
-        reader.setAllocationLimit(kReaderAllocationFactor * kImageAllocationLimitMiB);
-        if (!reader.canRead()) return unreadableFormat(info, head, message);
-        return decode(reader, bitmap, message);
-    } catch (const std::bad_alloc&) {
-        bitmap.reset();
-        return fail(BITMAP_NO_MEMORY, "not enough memory to decode the image", message);
-    }
+    return loadFromDevice(file, hasMetafileSuffix(info), bitmap, message);
+}
+
+int LoadImageData(const QByteArray& bytes, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
+    bitmap.reset();
+    if (bytes.isEmpty()) return fail(BITMAP_EMPTY_FILE, "the input is empty", message);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return fail(BITMAP_CANNOT_OPEN, "cannot read the image data", message);
+    return loadFromDevice(buffer, false, bitmap, message);
 }
 
 bool ConvertToGrey(const Bitmap& bitmap, GreyImage& grey) {

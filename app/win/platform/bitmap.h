@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -46,6 +47,9 @@ private:
 // the new bitmap, otherwise it stays empty. When message is given it receives
 // a one-line explanation of a failure, naming the limit when that was hit.
 int LoadImageFile(const QString& path, std::unique_ptr<Bitmap>& bitmap, std::string* message = nullptr);
+
+// The same for an image file's bytes held in memory (read from a pipe, say).
+int LoadImageData(const QByteArray& bytes, std::unique_ptr<Bitmap>& bitmap, std::string* message = nullptr);
 
 // Replaces grey with the luma of the bitmap's pixels, read as blue, green,
 // red and an unused byte. Returns false, leaving grey as it was, when the

@@ -10,9 +10,11 @@ namespace {
 constexpr qlonglong kLowestValue = std::numeric_limits<std::int32_t>::min();
 constexpr qlonglong kHighestValue = std::numeric_limits<std::uint32_t>::max();
 
+QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 QString qualifiedKey(std::string_view section, std::string_view key) {
-    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + QLatin1Char('/') +
-           QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    if (section.empty()) return fromView(key);
+    return fromView(section) + QLatin1Char('/') + fromView(key);
 }
 
 }  // namespace
@@ -35,6 +37,16 @@ std::uint32_t QtSettingsStore::readInteger(std::string_view section, std::string
 
 void QtSettingsStore::writeInteger(std::string_view section, std::string_view key, std::uint32_t value) {
     settings_.setValue(qualifiedKey(section, key), QVariant::fromValue(value));
+}
+
+std::string QtSettingsStore::readText(std::string_view section, std::string_view key) {
+    const QVariant value = settings_.value(qualifiedKey(section, key));
+    if (!value.isValid()) return {};
+    return value.toString().toStdString();
+}
+
+void QtSettingsStore::writeText(std::string_view section, std::string_view key, std::string_view value) {
+    settings_.setValue(qualifiedKey(section, key), fromView(value));
 }
 
 }  // namespace vantry

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <QSettings>
@@ -27,6 +28,9 @@ public:
     // as unreadable.
     std::uint32_t readInteger(std::string_view section, std::string_view key, std::uint32_t fallback) override;
     void writeInteger(std::string_view section, std::string_view key, std::uint32_t value) override;
+    // Text is stored as UTF-8; a key with an empty section sits outside every group.
+    std::string readText(std::string_view section, std::string_view key) override;
+    void writeText(std::string_view section, std::string_view key, std::string_view value) override;
 
     // Writes pending changes to the file now rather than at destruction.
     void flush() { settings_.sync(); }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantry::cli {
+namespace vantry {
 
 // Printable ASCII stays as it is, a backslash becomes \\ and every other
 // byte \xHH (two upper-case hex digits), so a line stays one line, the
@@ -19,4 +19,4 @@ std::string escapeFileName(std::string_view name);
 // U+0000 to U+00FF.
 std::string bytesAsCodePoints(std::string_view bytes);
 
-}  // namespace vantry::cli
+}  // namespace vantry

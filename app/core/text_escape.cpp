@@ -1,9 +1,9 @@
-#include "cli/text_escape.h"
+#include "app/core/text_escape.h"
 
 #include <array>
 #include <cstdint>
 
-namespace vantry::cli {
+namespace vantry {
 namespace {
 
 constexpr std::uint8_t kFirstPrintable = 0x20;
@@ -74,4 +74,4 @@ std::string bytesAsCodePoints(std::string_view bytes) {
     return out;
 }
 
-}  // namespace vantry::cli
+}  // namespace vantry

@@ -1,10 +1,10 @@
-#include "cli/text_escape.h"
+#include "app/core/text_escape.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vantry::cli {
+namespace vantry {
 namespace {
 
 using namespace std::string_literals;
@@ -51,4 +51,4 @@ TEST(TextEscape, EscapedTextIsOnePrintableLineForEveryByte) {
 }
 
 }  // namespace
-}  // namespace vantry::cli
+}  // namespace vantry

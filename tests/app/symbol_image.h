@@ -1,0 +1,32 @@
+// Rendered test symbols as Qt images, for the tests that hand the
+// application image files.
+#pragma once
+
+#include <cstdint>
+
+#include <QImage>
+
+#include "tests/support/symbols.h"
+
+namespace vantry::test {
+
+inline QImage toQImage(const Picture& picture) {
+    QImage image(static_cast<int>(picture.width), static_cast<int>(picture.height), QImage::Format_Grayscale8);
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            image.scanLine(static_cast<int>(y))[x] = picture.at(x, y);
+        }
+    }
+    return image;
+}
+
+// A Code 39 symbol reading data, with white around it.
+inline QImage code39Image(const char* data) {
+    RenderSpec spec;
+    spec.symbology = SYM_CODE39;
+    spec.data = data;
+    const Picture symbol = render(spec);
+    return toQImage(placeOnCanvas(symbol, symbol.width + 80, 220, 40, 50));
+}
+
+}  // namespace vantry::test
