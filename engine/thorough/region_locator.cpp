@@ -27,7 +27,7 @@ constexpr double kMaxJoinAngle = 18.0;
 constexpr std::int32_t kJoinReach = 2;
 // Regions of fewer tiles are specks, not symbols.
 constexpr std::size_t kMinRegionTiles = 3;
-constexpr std::size_t kMaxRegions = 10;
+constexpr std::size_t kMaxRegions = 8;
 // Pieces of one symbol: directions within this many degrees, and a gap
 // between them of at most this fraction of the longer piece's half length.
 constexpr double kMaxMergeAngle = 6.0;

@@ -20,6 +20,7 @@ public:
     // for reading a tight crop or a symbol the tiles missed.
     Vec2 dominantAcross() const { return dominant_; }
 
+
 private:
     struct Tile {
         double xx = 0.0;  // sums of gx*gx, gy*gy, gx*gy over the tile's pixels

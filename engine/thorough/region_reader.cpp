@@ -26,7 +26,7 @@ constexpr std::uint32_t kMaxLinesPerRegion = 48;
 // so that lines reading the same bars differently get their say.
 constexpr std::uint32_t kLinesBeforeAccepting = 24;
 // A mode whose first lines read nothing at all is given up.
-constexpr std::uint32_t kLinesBeforeGivingUp = 12;
+constexpr std::uint32_t kLinesBeforeGivingUp = 8;
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.

@@ -111,9 +111,9 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     }
     // Nothing located was readable: a tight crop, or a symbol whose bars
     // are too wide or too faint for the tiles. Read the whole image across
-    // its dominant direction. Lines across a whole photograph cross more
+    // its dominant direction, when some region looked like bars at all. Lines across a whole photograph cross more
     // print than lines across a located region, so one more must agree.
-    if (more && results.count() == before) readRegion(wholeImage(), kWholeImageExtraVotes);
+    if (more && results.count() == before && !regions_.empty()) readRegion(wholeImage(), kWholeImageExtraVotes);
 
     image_ = nullptr;
     options_ = nullptr;
