@@ -40,6 +40,25 @@ struct OptionCase {
     const char* text;
 };
 
+// Turned a little, where every one of these symbols reads in light bars on dark.
+constexpr double kDegrees = 10.0;
+
+void expectTheSweepsReading(const OptionCase& c) {
+    DecodeOptions options = test::optionsFor(SYM_ALL);
+    c.set(options);
+    const Picture clean = test::placedAndRotated(test::render(c.spec), kDegrees);
+    const Picture inverted = test::inverted(clean);
+    const auto swept = test::sweepOnly(clean, options);
+    ASSERT_EQ(swept.size(), c.symbology == 0 ? 0u : 1u) << test::describe(swept);
+    EXPECT_TRUE(test::sweepOnly(inverted, options).empty()) << "the sweep reads light bars on dark";
+    const auto reads = test::tryingHarder(inverted, options);
+    ASSERT_EQ(reads.size(), swept.size()) << test::describe(reads);
+    if (reads.empty()) return;
+    test::expectSameReading(reads[0], swept[0]);
+    EXPECT_EQ(reads[0].symbology, c.symbology);
+    EXPECT_EQ(reads[0].text, c.text);
+}
+
 TEST(TryHarderOptions, TextAndDataAreTheSweepsForTheSameSymbol) {
     const OptionCase cases[] = {
         {"Code 39 check verified and shown", symbol(SYM_CODE39, "CODE39", true),
@@ -75,19 +94,7 @@ TEST(TryHarderOptions, TextAndDataAreTheSweepsForTheSameSymbol) {
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DecodeOptions options = test::optionsFor(SYM_ALL);
-        c.set(options);
-        const Picture clean = test::placedAndRotated(test::render(c.spec), 0);
-        const Picture inverted = test::inverted(clean);
-        const auto swept = test::sweepOnly(clean, options);
-        ASSERT_EQ(swept.size(), c.symbology == 0 ? 0u : 1u) << test::describe(swept);
-        EXPECT_TRUE(test::sweepOnly(inverted, options).empty()) << "the sweep reads light bars on dark";
-        const auto reads = test::tryingHarder(inverted, options);
-        ASSERT_EQ(reads.size(), swept.size()) << test::describe(reads);
-        if (reads.empty()) continue;
-        test::expectSameReading(reads[0], swept[0]);
-        EXPECT_EQ(reads[0].symbology, c.symbology);
-        EXPECT_EQ(reads[0].text, c.text);
+        expectTheSweepsReading(c);
     }
 }
 

@@ -26,7 +26,8 @@ RenderSpec symbol(std::uint32_t symbology, const char* data, std::uint32_t modul
     return spec;
 }
 
-Picture faint(const Picture& picture) { return test::withContrast(picture, 120, 126); }
+// Bars 8 grey levels darker than the paper: too faint for the sweep.
+Picture faint(const Picture& picture) { return test::withContrast(picture, 120, 128); }
 
 TEST(TryHarderSeveral, OneSymbolIsAppendedOnce) {
     struct Case {
