@@ -20,6 +20,8 @@ constexpr float kMinSlope = 3.0f;
 // Lines with fewer elements hold no symbol.
 constexpr std::uint32_t kMinElements = 8;
 constexpr float kGreyMax = 255.0f;
+// Samples of a line's end element searched for its lightest, beside its edge.
+constexpr std::size_t kQuietZoneReach = 8;
 
 // Offset of the vertex of the parabola through (-1, a), (0, b), (1, c).
 double vertexOffset(float a, float b, float c) {
@@ -96,10 +98,14 @@ void AdaptiveEdges::moveToMidLevel(const std::vector<float>& profile, bool inver
     const auto value = [&](std::size_t i) { return inverted ? -profile[i] : profile[i]; };
     // The extreme of each element between consecutive edges: the darkest
     // sample of a bar, the lightest of a space.
+    // The first and last elements (quiet zones) are searched only near their
+    // one edge: far from it, uneven light sets a level the edge never sees.
     std::vector<std::size_t> extremes(edges_.size() + 1);
     for (std::size_t k = 0; k <= edges_.size(); ++k) {
-        const std::size_t from = k == 0 ? 0 : static_cast<std::size_t>(edges_[k - 1].position);
-        const std::size_t to = k == edges_.size() ? n - 1 : static_cast<std::size_t>(edges_[k].position + 1.0);
+        std::size_t from = k == 0 ? 0 : static_cast<std::size_t>(edges_[k - 1].position);
+        std::size_t to = k == edges_.size() ? n - 1 : static_cast<std::size_t>(edges_[k].position + 1.0);
+        if (k == 0 && to > kQuietZoneReach) from = to - kQuietZoneReach;
+        if (k == edges_.size()) to = std::min(to, from + kQuietZoneReach);
         // The element before a rising edge is dark.
         const bool dark = k < edges_.size() ? edges_[k].rising : !edges_[k - 1].rising;
         std::size_t best = from;

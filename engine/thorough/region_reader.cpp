@@ -36,6 +36,11 @@ constexpr double kMinMargin = 24.0;
 // probes in a row that see a different number of elements end a side.
 constexpr double kProbeStep = 2.0;
 constexpr std::uint32_t kMismatchesToStop = 2;
+// A probe matches when it sees the symbol's element count give or take this
+// fraction (and two elements): blur and a slightly wrong direction lose or
+// add a few narrow elements near the bars' ends.
+constexpr std::uint32_t kProbeToleranceDivisor = 5;
+constexpr double kMinSlopeSpan = 6.0;
 constexpr double kMaxExtensionFactor = 3.0;
 // Photographs and prints change every bar's width by about the same amount:
 // over-exposure and blooming thin the bars, ink spread widens them. A line
@@ -82,7 +87,8 @@ void smooth(const std::vector<float>& in, std::vector<float>& out) {
     for (std::size_t i = 1; i + 1 < in.size(); ++i) out[i] = 0.25f * (in[i - 1] + 2.0f * in[i] + in[i + 1]);
 }
 
-// Least-squares line through (v, t) pairs; a single pair gives a flat line.
+// Least-squares line through (v, t) pairs. Hits close together say little
+// about the slope, so below kMinSlopeSpan apart the line is taken as flat.
 void fitLine(const std::vector<LineHit>& hits, bool first, double& at0, double& slope) {
     double sv = 0.0, st = 0.0, svv = 0.0, svt = 0.0;
     for (const LineHit& h : hits) {
@@ -94,7 +100,13 @@ void fitLine(const std::vector<LineHit>& hits, bool first, double& at0, double& 
     }
     const auto n = static_cast<double>(hits.size());
     const double denominator = n * svv - sv * sv;
-    slope = std::fabs(denominator) > 1e-9 ? (n * svt - sv * st) / denominator : 0.0;
+    double low = hits.front().v;
+    double high = low;
+    for (const LineHit& h : hits) {
+        low = std::min(low, h.v);
+        high = std::max(high, h.v);
+    }
+    slope = std::fabs(denominator) > 1e-9 && high - low >= kMinSlopeSpan ? (n * svt - sv * st) / denominator : 0.0;
     at0 = (st - slope * sv) / n;
 }
 
@@ -190,7 +202,7 @@ double RegionReader::extendSide(const ScanRegion& region, const Reading& reading
     const double length = lastAt0_ - firstAt0_;
     const double pad = std::max(2.0, 0.04 * std::fabs(length));
     const std::uint32_t expected = 2 * reading.barCount + 1;
-    const std::uint32_t tolerance = expected / 10 + 2;
+    const std::uint32_t tolerance = expected / kProbeToleranceDivisor + 2;
     const double limit = kMaxExtensionFactor * std::fabs(length);
     double reached = from;
     std::uint32_t mismatches = 0;
@@ -207,7 +219,7 @@ double RegionReader::extendSide(const ScanRegion& region, const Reading& reading
         line.start = a;
         line.step = region.across * mode.step;
         line.spread = region.along();
-        line.halfThickness = 0;
+        line.halfThickness = mode.halfThickness;
         line.count = static_cast<std::uint32_t>((t1 - t0) / mode.step) + 1;
         sampleProfile(*image_, line, profile_);
         const bool seen = edges_.extract(profile_, false, elements_, starts_) || elements_.count() > 0;

@@ -37,11 +37,12 @@ py::tuple cornersOf(const cli::FoundBarcode& barcode) {
     return corners;
 }
 
-// One barcode as (symbology bit, display name, text, data, corners, forward);
-// the package wraps it in its Result class.
+// One barcode as (symbology bit, display name, text, data, corners, forward,
+// AIM identifier, GS1 mark); the package wraps it in its Result class.
 py::tuple barcodeTuple(const cli::FoundBarcode& barcode) {
     return py::make_tuple(barcode.symbology, std::string(SymbologyDisplayName(barcode.symbology)),
-                          py::bytes(barcode.text), py::bytes(barcode.data), cornersOf(barcode), barcode.forward);
+                          py::bytes(barcode.text), py::bytes(barcode.data), cornersOf(barcode), barcode.forward,
+                          barcode.aim, barcode.gs1 != GS1_NONE);
 }
 
 py::list decode(const py::array& image, const ScanOptions& options) {
@@ -68,7 +69,7 @@ std::string failureJson(const std::string& file, const std::string& error) {
 
 void bindDecoding(py::module_& module) {
     module.def("decode", &decode, py::arg("image"), py::arg("options"),
-               "Decodes a uint8 array; returns (symbology bit, name, text, data, corners, forward) tuples.");
+               "Decodes a uint8 array; returns (symbology bit, name, text, data, corners, forward, aim, gs1) tuples.");
     module.def("scan_json", &scanJson, py::arg("file"), py::arg("image"), py::arg("options"),
                "Decodes a uint8 array and returns vantry-scan's JSON record for it, under the name file.");
     module.def("failure_json", &failureJson, py::arg("file"), py::arg("error"),

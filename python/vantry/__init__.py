@@ -17,7 +17,7 @@ __all__ = ["read", "Result", "ImageFileError", "SHORT_NAMES"]
 
 def read(image, *, symbologies=None, count=1, try_harder=True, verify_check_digit=False,
          show_check_digit=True, show_start_stop=False, code39_extended=False, upce_to_upca=False,
-         region=None):
+         add_ons=False, region=None):
     """Reads the barcodes in image and returns a list of Result, best first.
 
     image               a 2-D uint8 NumPy array (grey, 0 black), a 3-D uint8 array with 3 or 4
@@ -34,6 +34,8 @@ def read(image, *, symbologies=None, count=1, try_harder=True, verify_check_digi
     show_start_stop     wrap text in the start and stop characters
     code39_extended     read Code 39 as Full ASCII
     upce_to_upca        report UPC-E as its UPC-A expansion
+    add_ons             read the 2- or 5-digit add-on beside an EAN/UPC symbol, appended to its
+                        text and data after a space
     region              (x, y, width, height): decode only from column x, row y, width columns
                         and height rows further (bounds included)
 
@@ -44,5 +46,6 @@ def read(image, *, symbologies=None, count=1, try_harder=True, verify_check_digi
     compiled = _options.parse(
         symbologies=symbologies, count=count, try_harder=try_harder, region=region,
         verify_check_digit=verify_check_digit, show_check_digit=show_check_digit,
-        show_start_stop=show_start_stop, code39_extended=code39_extended, upce_to_upca=upce_to_upca)
+        show_start_stop=show_start_stop, code39_extended=code39_extended, upce_to_upca=upce_to_upca,
+        add_ons=add_ons)
     return [Result.from_record(record) for record in _vantry.decode(images.as_array(image), compiled)]

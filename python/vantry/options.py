@@ -16,6 +16,7 @@ _FLAG_OPTIONS = (
     ("show_start_stop", False, "--show-start-stop"),
     ("code39_extended", False, "--code39-extended"),
     ("upce_to_upca", False, "--upce-to-upca"),
+    ("add_ons", False, "--add-ons"),
 )
 
 KEYWORDS = ("symbologies", "count", "try_harder", "region") + tuple(row[0] for row in _FLAG_OPTIONS)

@@ -28,6 +28,8 @@ class Result:
     corners     four (x, y) tuples: c0 and c1 on one side of the symbol, c2 and c3 on the
                 other, c0 and c2 at its first bar; the outline runs c0, c1, c3, c2
     forward     whether the symbol was read in its printed direction
+    aim         the AIM symbology identifier, e.g. "]E0" ("]C1" for GS1-128)
+    gs1         whether the symbol is GS1-128 (Code 128 with FNC1 first)
     """
 
     symbology: str
@@ -36,8 +38,11 @@ class Result:
     data: bytes
     corners: tuple
     forward: bool
+    aim: str
+    gs1: bool
 
     @classmethod
     def from_record(cls, record):
-        bit, name, text, data, corners, forward = record
-        return cls(name, SHORT_NAMES.get(bit, ""), text.decode("latin-1"), data, corners, bool(forward))
+        bit, name, text, data, corners, forward, aim, gs1 = record
+        return cls(name, SHORT_NAMES.get(bit, ""), text.decode("latin-1"), data, corners, bool(forward), aim,
+                   bool(gs1))

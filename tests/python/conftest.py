@@ -35,10 +35,12 @@ def as_json_results(results):
     """vantry.read's results in the form of vantry-scan's JSON "results"."""
     return [{
         "symbology": r.symbology,
+        "aim": r.aim,
         "text": r.text,
         "data": r.data.decode("latin-1"),
         "corners": [list(corner) for corner in r.corners],
         "forward": r.forward,
+        "gs1": r.gs1,
     } for r in results]
 
 

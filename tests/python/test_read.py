@@ -79,6 +79,7 @@ OPTION_CASES = [
     ({"upce_to_upca": True}, ["--upce-to-upca"], "upce", True),
     ({"verify_check_digit": True}, ["--verify-check-digit"], "code39", None),
     ({"code39_extended": True}, ["--code39-extended"], "code39", None),
+    ({"add_ons": True}, ["--add-ons"], "ean13", None),
     ({"region": (0, 0, 60, 60)}, ["--region", "0,0,60,60"], "ean13", True),
     ({"region": (200, 300, 1150, 650)}, ["--region", "200,300,1150,650"], "several-angles", True),
     ({"try_harder": False}, ["--fast"], "ean13-half", True),
