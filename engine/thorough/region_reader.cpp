@@ -196,7 +196,8 @@ bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode,
 }
 
 // Walks probe lines beyond the outermost reading line while they still see
-// about as many elements as the symbol has; returns the last offset that did.
+// about as many elements as the symbol has; returns the last offset that
+// did, plus half a step, since the bars end somewhere before the next probe.
 double RegionReader::extendSide(const ScanRegion& region, const Reading& reading, double from, double direction) {
     const SamplingMode& mode = kModes[0];
     const double length = lastAt0_ - firstAt0_;
@@ -232,7 +233,7 @@ double RegionReader::extendSide(const ScanRegion& region, const Reading& reading
             reached = v;
         }
     }
-    return reached;
+    return reached + direction * kProbeStep / 2.0;
 }
 
 void RegionReader::outline(const ScanRegion& region, const Reading& reading, BarcodeResult& result) {

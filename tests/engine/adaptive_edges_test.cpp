@@ -110,7 +110,6 @@ TEST(AdaptiveEdges, KeepsEveryElementThroughBlurFaintPrintAndFallingLight) {
 // the lightest sample of the whole quiet zone, which under falling light lies
 // far from the bar and well above the paper beside it.
 TEST(AdaptiveEdges, HalfLevelHoldsAtTheQuietZoneUnderFallingLight) {
-    GTEST_SKIP() << "the first bar comes out 1.44 modules wide for 1 (its edge 1.7 samples into the quiet zone)";
     expectEveryElement(kFaintUnderFallingLight, true);
 }
 
