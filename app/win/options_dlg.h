@@ -1,5 +1,5 @@
 // The Options dialog: the symbologies to search for on one tab page, the
-// count of barcodes and six output switches on the other. OK writes every
+// count of barcodes and the output and engine switches on the other. OK writes every
 // control back into the options; Cancel leaves them as they were.
 #pragma once
 
@@ -42,7 +42,7 @@ private:
     std::array<QCheckBox*, vantry::kSymbologyBoxes.size()> boxes_{};
 };
 
-// "Linear": the count of barcodes to find and the six switches.
+// "Linear": the count of barcodes to find and its switches.
 class COptionsDlgPage2 : public COptionsPage {
     Q_OBJECT
 public:
