@@ -23,7 +23,7 @@ namespace vantry::bench {
 namespace {
 
 constexpr unsigned kDefaultPhotos = 320;  // 40 of each symbology
-constexpr unsigned kDefaultCrops = 240;   // 30 of each
+constexpr unsigned kDefaultCrops = 320;   // 40 of each
 constexpr std::uint32_t kDefaultSeed = 2026;
 // Spreads the cases' seeds so that no two sets or indices share one.
 constexpr std::uint32_t kSeedStride = 7919;
