@@ -1,5 +1,6 @@
 #include "bench/symbol_data.h"
 
+#include <stdexcept>
 #include <string_view>
 
 #include "bench/expected_text.h"
@@ -16,6 +17,7 @@ constexpr std::string_view kCodabarStartStop = "ABCD";
 // Wide to narrow: the range printers use for the two-width symbologies.
 constexpr double kLeastWideRatio = 2.2;
 constexpr double kMostWideRatio = 3.0;
+constexpr std::uint32_t kMostDraws = 100;
 
 std::string randomText(std::string_view alphabet, std::uint32_t length, Dice& dice) {
     std::string text;
@@ -76,11 +78,19 @@ std::string randomData(Sym sym, Dice& dice) {
 SymbolChoice randomSymbol(Sym sym, Dice& dice) {
     SymbolChoice choice;
     choice.spec.symbology = zintSymbology(sym);
-    choice.spec.data = randomData(sym, dice);
     choice.spec.wideRatio = dice.uniform(kLeastWideRatio, kMostWideRatio);
-    // EAN/UPC: the number with the check digit zint computed.
-    choice.expected = comparableText(sym, isEanUpc(sym) ? test::humanReadableText(choice.spec) : choice.spec.data);
-    return choice;
+    // zint refuses some numbers (a UPC-E whose expansion another UPC-E form
+    // holds): those are drawn again.
+    for (std::uint32_t attempt = 1;; ++attempt) {
+        choice.spec.data = randomData(sym, dice);
+        try {
+            // EAN/UPC: the number with the check digit zint computed.
+            choice.expected = comparableText(sym, isEanUpc(sym) ? test::humanReadableText(choice.spec) : choice.spec.data);
+            return choice;
+        } catch (const std::runtime_error&) {
+            if (attempt == kMostDraws) throw;
+        }
+    }
 }
 
 }  // namespace vantry::bench
