@@ -11,12 +11,19 @@
 
 namespace vantry::bench {
 
+// A closed span of a drawn quantity.
+struct Range {
+    double least;
+    double most;
+};
+
 // Draws from the generator's raw output, so that a seed gives the same
 // pictures with any standard library (its distributions are its own).
 class Dice {
 public:
     explicit Dice(std::uint32_t seed) : generator_(seed) {}
     double uniform(double low, double high);           // in [low, high)
+    double within(Range range) { return uniform(range.least, range.most); }
     std::uint32_t below(std::uint32_t count);          // in [0, count)
     bool chance(double probability);
     double gaussian();                                 // mean 0, deviation 1

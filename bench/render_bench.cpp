@@ -44,7 +44,7 @@ using MakeCase = RenderedCase (*)(Sym, std::uint32_t);
 struct SetPlan {
     const char* name;  // file names of saved pictures start with it
     const char* title;
-    const char* description;
+    std::string description;
     MakeCase make;
     unsigned count;
     std::uint32_t number;
@@ -173,15 +173,8 @@ int main(int argc, char** argv) {
     std::array<std::string, kReaderCount> names;
     for (std::size_t r = 0; r < kReaderCount; ++r) names[r] = std::string(readers[r]->name());
     const std::array<SetPlan, 2> plans{{
-        {"photo", "Phone-photo renders",
-         "A printed label (symbol, quiet zone, text) on a cluttered background: modules of 1.3-2.6 px, any angle "
-         "0-180, perspective up to 5%, uneven light (darkest 45-90%), Gaussian blur of deviation 0.3-0.6 module, Gaussian "
-         "noise of 2-8 grey levels, JPEG quality 60-85.",
-         photoCase, args.photos, 1},
-        {"crop", "Tight crops",
-         "Upright symbols (within 3 degrees) cut with 0-3 modules of margin on each side: modules of 1.5-3 px, "
-         "pictures 20-90 px high, Gaussian blur of deviation 0.3-0.6 module, noise of 1-4 grey levels, light down to 75%.",
-         tightCropCase, args.crops, 2},
+        {"photo", "Phone-photo renders", photoDescription(), photoCase, args.photos, 1},
+        {"crop", "Tight crops", tightCropDescription(), tightCropCase, args.crops, 2},
     }};
     try {
         std::cout << "Rendered symbols, commit " << args.commit << ", seed " << args.seed << ". read: pictures read with the expected text, each "

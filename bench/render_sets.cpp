@@ -20,41 +20,44 @@ constexpr double kHalfTurnDegrees = 180.0;
 // Photographs: rendered at 6 px per module, then reduced by the camera view.
 namespace photo {
 constexpr std::uint32_t kSourceModule = 6;
-constexpr double kLeastModule = 1.3;
-constexpr double kMostModule = 2.6;
-constexpr double kMostTilt = 0.05;            // scale change at half the picture's size from its centre
+constexpr Range kModule{1.3, 2.6};               // output pixels
+constexpr double kMostTilt = 0.05;               // scale change at half the picture's size from its centre
 // Gaussian deviation in modules. Beyond about 0.6 (a blur 1.4 modules wide
 // at half height, on top of the sensor's own pixel averaging and the JPEG
 // loss) the narrow elements fade into their neighbours and no reader here
 // reads more than a few in a hundred.
-constexpr double kLeastBlurModules = 0.3;
-constexpr double kMostBlurModules = 0.6;
-constexpr double kLeastNoise = 2.0;            // grey levels
-constexpr double kMostNoise = 8.0;
-constexpr double kLeastLight = 0.45;           // the darkest corner's share of the light
-constexpr double kMostLight = 0.9;
-constexpr int kLeastQuality = 60;
-constexpr int kMostQuality = 85;
-constexpr double kLeastMargin = 20;            // output pixels around the label
-constexpr double kMostMargin = 120;
+constexpr Range kBlurModules{0.3, 0.6};
+constexpr Range kNoise{2.0, 8.0};                // grey levels of deviation
+constexpr Range kLight{0.45, 0.9};               // the darkest corner's share of the light
+constexpr Range kQuality{60, 85};                // JPEG
+constexpr Range kInk{10, 70};                    // grey of the bars
+constexpr Range kPaper{170, 245};                // grey of the label
+constexpr Range kBackground{40, 200};            // grey around the label
+constexpr Range kMargin{20, 120};                // output pixels around the label
+constexpr Range kBarHeightShare{0.15, 0.5};      // of the symbol's width
+constexpr Range kBarModules{15, 70};             // bounds of the bar height
+constexpr Range kLabelSide{3, 12};               // modules of label beyond the quiet zone
+constexpr Range kTextModules{4, 7};              // height of the printed text
+constexpr Range kClutterSide{8, 80};             // output pixels
 constexpr std::uint32_t kClutterTries = 8;
+// The clutter keeps off the label's box grown by this share, which the
+// perspective can move the label's corners by.
+constexpr double kClutterClearance = 1.12;
 }  // namespace photo
 
 // Tight crops: rendered at 8 px per module, then reduced.
 namespace crop {
 constexpr std::uint32_t kSourceModule = 8;
-constexpr double kLeastModule = 1.5;
-constexpr double kMostModule = 3.0;
-constexpr double kMostMarginModules = 3.0;
-constexpr double kLeastHeight = 20;            // output pixels, margins included
-constexpr double kMostHeight = 90;
+constexpr Range kModule{1.5, 3.0};
+constexpr Range kMarginModules{0, 3.0};          // each side, top and bottom too
+constexpr Range kHeight{20, 90};                 // output pixels, margins included
 constexpr double kLeastBarModules = 5;
-constexpr double kMostDegrees = 3.0;
-constexpr double kLeastBlurModules = 0.3;
-constexpr double kMostBlurModules = 0.6;
-constexpr double kLeastNoise = 1.0;
-constexpr double kMostNoise = 4.0;
-constexpr double kLeastLight = 0.75;
+constexpr Range kDegrees{-3.0, 3.0};
+constexpr Range kBlurModules{0.3, 0.6};
+constexpr Range kNoise{1.0, 4.0};
+constexpr Range kLight{0.75, 1.0};
+constexpr Range kInk{10, 60};
+constexpr Range kPaper{190, 250};
 }  // namespace crop
 
 std::string describe(const char* format, double a, double b, double c, double d, double e, double f) {
@@ -99,8 +102,8 @@ void drawTextLine(test::Picture& label, long long x0, long long x1, long long to
 // The symbol with its quiet zone on a white label, one or two lines of text
 // above it.
 test::Picture label(const test::Picture& symbol, std::uint32_t module, Dice& dice) {
-    const auto side = static_cast<std::uint32_t>(module * dice.uniform(3, 12));
-    const auto textHeight = static_cast<long long>(module * dice.uniform(4, 7));
+    const auto side = static_cast<std::uint32_t>(module * dice.within(photo::kLabelSide));
+    const auto textHeight = static_cast<long long>(module * dice.within(photo::kTextModules));
     const std::uint32_t lines = 1 + dice.below(2);
     const auto top = static_cast<std::uint32_t>(side + lines * 2 * textHeight);
     test::Picture out = test::placeOnCanvas(symbol, symbol.width + 2 * side, symbol.height + top + side,
@@ -119,8 +122,8 @@ void clutter(test::Picture& picture, double labelLeft, double labelTop, double l
     for (std::uint32_t i = 0; i < photo::kClutterTries; ++i) {
         const double x = dice.uniform(0, picture.width);
         const double y = dice.uniform(0, picture.height);
-        const double w = dice.uniform(8, 80);
-        const double h = dice.uniform(8, 80);
+        const double w = dice.within(photo::kClutterSide);
+        const double h = dice.within(photo::kClutterSide);
         if (x < labelRight && x + w > labelLeft && y < labelBottom && y + h > labelTop) continue;
         fill(picture, std::lround(x), std::lround(y), std::lround(x + w), std::lround(y + h),
              static_cast<std::uint8_t>(dice.below(220)));
@@ -145,13 +148,13 @@ RenderedCase photoCase(Sym sym, std::uint32_t seed) {
     spec.quietZone = kQuietModules;
     spec.humanReadable = dice.chance(isEanUpc(sym) ? 0.8 : 0.4);
     const double widthModules = static_cast<double>(symbolWidth(spec)) / kSourceModule;
-    spec.barHeight = static_cast<std::uint32_t>(kSourceModule * std::clamp(widthModules * dice.uniform(0.15, 0.5), 15.0, 70.0));
+    spec.barHeight = static_cast<std::uint32_t>(kSourceModule * std::clamp(widthModules * dice.within(kBarHeightShare), kBarModules.least, kBarModules.most));
 
-    const double module = dice.uniform(kLeastModule, kMostModule);
+    const double module = dice.within(kModule);
     const double degrees = dice.uniform(0, kHalfTurnDegrees);
-    const double ink = dice.uniform(10, 70);
-    const double paper = dice.uniform(170, 245);
-    const auto background = static_cast<std::uint8_t>(dice.uniform(40, 200));
+    const double ink = dice.within(kInk);
+    const double paper = dice.within(kPaper);
+    const auto background = static_cast<std::uint8_t>(dice.within(kBackground));
     test::Picture source = label(test::render(spec), kSourceModule, dice);
     printLevels(source, ink, paper);
 
@@ -161,8 +164,8 @@ RenderedCase photoCase(Sym sym, std::uint32_t seed) {
     double bw = 0;
     double bh = 0;
     turnedExtent(source.width * view.scale, source.height * view.scale, degrees, bw, bh);
-    const double marginX = dice.uniform(kLeastMargin, kMostMargin);
-    const double marginY = dice.uniform(kLeastMargin, kMostMargin);
+    const double marginX = dice.within(kMargin);
+    const double marginY = dice.within(kMargin);
     view.width = static_cast<std::uint32_t>(bw + 2 * marginX);
     view.height = static_cast<std::uint32_t>(bh + 2 * marginY);
     const double shiftX = dice.uniform(-0.5, 0.5) * marginX;
@@ -176,14 +179,16 @@ RenderedCase photoCase(Sym sym, std::uint32_t seed) {
 
     const double midX = view.width / 2.0 - shiftX;
     const double midY = view.height / 2.0 - shiftY;
-    clutter(picture, midX - bw / 2, midY - bh / 2, midX + bw / 2, midY + bh / 2, dice);
-    const double darkest = dice.uniform(kLeastLight, kMostLight);
+    const double clearX = bw / 2 * kClutterClearance;
+    const double clearY = bh / 2 * kClutterClearance;
+    clutter(picture, midX - clearX, midY - clearY, midX + clearX, midY + clearY, dice);
+    const double darkest = dice.within(kLight);
     unevenLight(picture, darkest, dice);
-    const double blurModules = dice.uniform(kLeastBlurModules, kMostBlurModules);
+    const double blurModules = dice.within(kBlurModules);
     gaussianBlur(picture, blurModules * module);
-    const double noise = dice.uniform(kLeastNoise, kMostNoise);
+    const double noise = dice.within(kNoise);
     sensorNoise(picture, noise, dice);
-    const auto quality = static_cast<int>(kLeastQuality + dice.below(kMostQuality - kLeastQuality + 1));
+    const auto quality = static_cast<int>(kQuality.least + dice.below(static_cast<std::uint32_t>(kQuality.most - kQuality.least) + 1));
     if (!jpegRoundTrip(picture, quality)) throw std::runtime_error("Qt cannot write and read JPEG here (imageformats plugin)");
 
     return {sym, choice.expected,
@@ -199,18 +204,18 @@ RenderedCase tightCropCase(Sym sym, std::uint32_t seed) {
     test::RenderSpec& spec = choice.spec;
     spec.moduleWidth = kSourceModule;
     spec.quietZone = kQuietModules;
-    const double module = dice.uniform(kLeastModule, kMostModule);
+    const double module = dice.within(kModule);
     const double scale = module / kSourceModule;
-    const double left = dice.uniform(0, kMostMarginModules);
-    const double right = dice.uniform(0, kMostMarginModules);
-    const double top = dice.uniform(0, kMostMarginModules);
-    const double bottom = dice.uniform(0, kMostMarginModules);
-    const double height = dice.uniform(kLeastHeight, kMostHeight);
+    const double left = dice.within(kMarginModules);
+    const double right = dice.within(kMarginModules);
+    const double top = dice.within(kMarginModules);
+    const double bottom = dice.within(kMarginModules);
+    const double height = dice.within(kHeight);
     const double barModules = std::max(kLeastBarModules, height / module - top - bottom);
     spec.barHeight = static_cast<std::uint32_t>(barModules * kSourceModule);
     test::Picture source = test::render(spec);
-    const double ink = dice.uniform(10, 60);
-    const double paper = dice.uniform(190, 250);
+    const double ink = dice.within(kInk);
+    const double paper = dice.within(kPaper);
     printLevels(source, ink, paper);
 
     const double quiet = kQuietModules * kSourceModule;
@@ -220,24 +225,48 @@ RenderedCase tightCropCase(Sym sym, std::uint32_t seed) {
     const double y1 = quiet + spec.barHeight + bottom * kSourceModule;
     View view;
     view.scale = scale;
-    view.degrees = dice.uniform(-kMostDegrees, kMostDegrees);
+    view.degrees = dice.within(kDegrees);
     view.width = static_cast<std::uint32_t>(std::lround((x1 - x0) * scale));
     view.height = static_cast<std::uint32_t>(std::lround((y1 - y0) * scale));
     view.centreX = (x0 + x1) / 2;
     view.centreY = (y0 + y1) / 2;
     test::Picture picture = look(source, view, static_cast<std::uint8_t>(paper));
 
-    const double darkest = dice.uniform(kLeastLight, 1.0);
+    const double darkest = dice.within(kLight);
     unevenLight(picture, darkest, dice);
-    const double blurModules = dice.uniform(kLeastBlurModules, kMostBlurModules);
+    const double blurModules = dice.within(kBlurModules);
     gaussianBlur(picture, blurModules * module);
-    const double noise = dice.uniform(kLeastNoise, kMostNoise);
+    const double noise = dice.within(kNoise);
     sensorNoise(picture, noise, dice);
 
     return {sym, choice.expected,
             describe("module %.2f px, %.0f px high, margins %.1f/%.1f modules, %.1f deg, blur %.2f modules", module,
                      picture.height, left, right, view.degrees, blurModules),
             std::move(picture)};
+}
+
+std::string photoDescription() {
+    using namespace photo;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer,
+                  "A printed label (symbol, quiet zone, text) on a cluttered background: modules of %.1f-%.1f px, any "
+                  "angle 0-180, perspective up to %.0f%%, uneven light (darkest %.0f-%.0f%%), Gaussian blur of "
+                  "deviation %.1f-%.1f module, Gaussian noise of %.0f-%.0f grey levels, JPEG quality %.0f-%.0f.",
+                  kModule.least, kModule.most, 100 * kMostTilt, 100 * kLight.least, 100 * kLight.most, kBlurModules.least,
+                  kBlurModules.most, kNoise.least, kNoise.most, kQuality.least, kQuality.most);
+    return buffer;
+}
+
+std::string tightCropDescription() {
+    using namespace crop;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer,
+                  "Upright symbols (within %.0f degrees) cut with %.0f-%.0f modules of margin on each side: modules of "
+                  "%.1f-%.1f px, pictures %.0f-%.0f px high, Gaussian blur of deviation %.1f-%.1f module, noise of "
+                  "%.0f-%.0f grey levels, light down to %.0f%%.",
+                  kDegrees.most, kMarginModules.least, kMarginModules.most, kModule.least, kModule.most, kHeight.least,
+                  kHeight.most, kBlurModules.least, kBlurModules.most, kNoise.least, kNoise.most, 100 * kLight.least);
+    return buffer;
 }
 
 }  // namespace vantry::bench

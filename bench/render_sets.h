@@ -28,4 +28,8 @@ RenderedCase photoCase(Sym sym, std::uint32_t seed);
 // of 1.5-3 px, pictures 20-90 px high, mild blur and noise.
 RenderedCase tightCropCase(Sym sym, std::uint32_t seed);
 
+// How each set is made, in a sentence for the report.
+std::string photoDescription();
+std::string tightCropDescription();
+
 }  // namespace vantry::bench
