@@ -7,6 +7,8 @@
 #   bench/run.sh --speed [--repeats N]              the sweep's speed against an older
 #       engine ($VANTRY_BASELINE, default 4f6c681, the engine before the faster sweep)
 #       and against zxing-cpp and ZBar, as ratios measured in one run
+#   bench/run.sh --renders [render_bench options]   rendered phone photographs and tight crops:
+#                                                   [--photos N] [--crops N] [--seed S] [--save DIR] [--list]
 # Builds what it needs in build-bench (Release); installs the peer readers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,7 +18,13 @@ build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTRY_BUILD_BENCH=ON \
   -DVANTRY_BUILD_APP=ON -DVANTRY_BUILD_TESTS=ON >/dev/null
 if [ "${1:-}" != "--speed" ]; then
-  cmake --build "$build" -j "${VANTRY_BENCH_JOBS:-2}" --target corpus_bench decode_bench >/dev/null
+  cmake --build "$build" -j "${VANTRY_BENCH_JOBS:-2}" --target corpus_bench decode_bench render_bench >/dev/null
+fi
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)"
+# The engine is built from the working tree: say so when it differs from the commit.
+if [ -n "$(git -C "$root" status --porcelain -- engine 2>/dev/null)" ]; then
+  commit="$commit+uncommitted-engine-changes"
 fi
 
 if [ "${1:-}" = "--speed" ]; then
@@ -74,6 +82,10 @@ if [ "${1:-}" = "--micro" ]; then
   shift
   exec "$build/bench/decode_bench" "$@"
 fi
+if [ "${1:-}" = "--renders" ]; then
+  shift
+  exec "$build/bench/render_bench" --commit "$commit" "$@"
+fi
 
 corpus="${VANTRY_CORPUS:-$root/../shared/corpus}"
 if [ ! -d "$corpus" ]; then
@@ -81,10 +93,4 @@ if [ ! -d "$corpus" ]; then
   exit 1
 fi
 corpus="$(cd "$corpus" && pwd)"
-commit="$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)"
-# The engine is built from the working tree: say so when it differs from the commit.
-if [ -n "$(git -C "$root" status --porcelain -- engine 2>/dev/null)" ]; then
-  commit="$commit+uncommitted-engine-changes"
-fi
-export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 exec "$build/bench/corpus_bench" --commit "$commit" "$@" "$corpus"
