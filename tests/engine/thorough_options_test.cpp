@@ -139,22 +139,6 @@ TEST(TryHarderOptions, RegionLimitsTheSearchAndCornersAreTheCallers) {
     }
 }
 
-std::vector<Read> readsOf(const ResultList& results) {
-    std::vector<Read> reads;
-    for (std::uint32_t i = 0; i < results.count(); ++i) {
-        const BarcodeResult& r = results[i];
-        Read read;
-        read.symbology = r.symbology;
-        read.text.assign(reinterpret_cast<const char*>(r.text.bytes()), r.text.length());
-        read.data.assign(reinterpret_cast<const char*>(r.data.bytes()), r.data.length());
-        read.corners = r.corners;
-        read.barCount = r.barCount;
-        read.forward = r.forward != 0;
-        reads.push_back(read);
-    }
-    return reads;
-}
-
 Picture pictureOf(const GreyImage& image) {
     Picture picture(image.width, image.height);
     std::copy(image.pixels, image.pixels + picture.pixels.size(), picture.pixels.begin());
@@ -170,7 +154,7 @@ std::vector<Read> linearScannerAlone(const Picture& picture, const DecodeOptions
     ResultList results;
     scanner.decode(image, options, results);
     painted = pictureOf(image);
-    return readsOf(results);
+    return test::readsOf(results);
 }
 
 std::vector<Read> readerWith(const Picture& picture, const DecodeOptions& options, Picture& working) {
@@ -181,7 +165,7 @@ std::vector<Read> readerWith(const Picture& picture, const DecodeOptions& option
     ResultList results;
     EXPECT_EQ(reader.decode(image, results), READER_OK);
     working = pictureOf(reader.workingImage());
-    return readsOf(results);
+    return test::readsOf(results);
 }
 
 void expectIdentical(const std::vector<Read>& actual, const std::vector<Read>& expected) {

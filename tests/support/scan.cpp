@@ -8,8 +8,12 @@ std::vector<Read> scan(const Picture& picture, const DecodeOptions& options, con
     Reader reader;
     reader.setOptions(options);
     ResultList results;
+    if (reader.decode(image, results, region) != READER_OK) return {};
+    return readsOf(results);
+}
+
+std::vector<Read> readsOf(const ResultList& results) {
     std::vector<Read> reads;
-    if (reader.decode(image, results, region) != READER_OK) return reads;
     for (std::uint32_t i = 0; i < results.count(); ++i) {
         const BarcodeResult& r = results[i];
         Read read;

@@ -23,6 +23,9 @@ struct Read {
 
 std::vector<Read> scan(const Picture& picture, const DecodeOptions& options, const Region* region = nullptr);
 
+// The results of a decode as reads, in their order.
+std::vector<Read> readsOf(const ResultList& results);
+
 // Options with the given mask and everything else at the record's defaults.
 DecodeOptions optionsFor(std::uint32_t mask, std::uint32_t barcodesToFind = 1);
 
