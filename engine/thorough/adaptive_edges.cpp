@@ -20,6 +20,13 @@ constexpr float kMinSlope = 3.0f;
 // Lines with fewer elements hold no symbol.
 constexpr std::uint32_t kMinElements = 8;
 constexpr float kGreyMax = 255.0f;
+// Two like edges at a line's end are a staircase when the plateau between
+// them is this many times wider than the element beside the inner one (a
+// symbol's widest element is four narrow ones), and the weaker is at least
+// this fraction of the stronger: the step from a grey label onto white paper
+// is several times a blurred narrow bar's edge, a ripple is weaker still.
+constexpr double kStaircaseRatio = 5.0;
+constexpr float kStaircaseStrength = 0.15f;
 // Samples of a line's end element searched for its lightest, beside its edge.
 constexpr std::size_t kQuietZoneReach = 8;
 
@@ -81,15 +88,37 @@ void AdaptiveEdges::findCandidates() {
 }
 
 // Edges must alternate; of two neighbours that rise (or fall) alike, the
-// weaker is a ripple on the stronger one's flank.
+// weaker is a ripple on the stronger one's flank, unless the two are a
+// staircase at the end of the line: a plateau of another grey between the
+// symbol and the line's end (the border of a label, a picture on a lighter
+// ground). There the inner edge, beside elements much narrower than the
+// plateau, is the symbol's own, even when the step onto the plateau is the
+// stronger.
 void AdaptiveEdges::keepAlternating() {
     edges_.clear();
-    for (const Edge& edge : candidates_) {
-        if (!edges_.empty() && edges_.back().rising == edge.rising) {
-            if (edge.strength > edges_.back().strength) edges_.back() = edge;
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        const Edge& edge = candidates_[i];
+        if (edges_.empty() || edges_.back().rising != edge.rising) {
+            edges_.push_back(edge);
             continue;
         }
-        edges_.push_back(edge);
+        Edge& previous = edges_.back();
+        const double plateau = edge.position - previous.position;
+        const bool previousIsFirst = edges_.size() == 1;
+        const bool edgeIsLast = i + 1 == candidates_.size();
+        const bool nextAlternates = !edgeIsLast && candidates_[i + 1].rising != edge.rising;
+        const float weaker = std::min(edge.strength, previous.strength);
+        const float stronger = std::max(edge.strength, previous.strength);
+        const bool strongEnough = weaker >= kStaircaseStrength * stronger;
+        if (previousIsFirst && nextAlternates && strongEnough &&
+            plateau >= kStaircaseRatio * (candidates_[i + 1].position - edge.position)) {
+            previous = edge;  // staircase at the line's start: keep the inner edge
+        } else if (edgeIsLast && edges_.size() >= 2 && strongEnough &&
+                   plateau >= kStaircaseRatio * (previous.position - edges_[edges_.size() - 2].position)) {
+            // staircase at the line's end: the inner edge stays
+        } else if (edge.strength > previous.strength) {
+            previous = edge;
+        }
     }
 }
 

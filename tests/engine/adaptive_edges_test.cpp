@@ -113,6 +113,38 @@ TEST(AdaptiveEdges, HalfLevelHoldsAtTheQuietZoneUnderFallingLight) {
     expectEveryElement(kFaintUnderFallingLight, true);
 }
 
+// A symbol on a grey label photographed on white paper: the line runs from
+// the paper onto the label, across the symbol and off again. The steps onto
+// the label are stronger than the symbol's own blurred edges, yet the
+// symbol's first and last bars must keep their edges, and the label's margin
+// must not turn into a bar.
+TEST(AdaptiveEdges, LabelOnLighterPaperKeepsTheSymbolsEndBars) {
+    const Sight sight{"grey label, blur of 0.6 module", 3.0, 20, 130, 0.6, 1.0};
+    std::vector<double> edges;
+    const std::vector<float> label = profileOf(sight, edges);
+    constexpr float kPaper = 255.0f;
+    const auto paper = static_cast<std::size_t>(12 * sight.samplesPerModule);
+    std::vector<float> profile(paper, kPaper);
+    profile.insert(profile.end(), label.begin(), label.end());
+    profile.insert(profile.end(), paper, kPaper);
+    for (double& edge : edges) edge += static_cast<double>(paper);
+
+    AdaptiveEdges detector;
+    ElementList elements;
+    std::vector<double> starts;
+    for (const bool midLevel : {false, true}) {
+        SCOPED_TRACE(midLevel ? "edges at the half level" : "edges at the slope's peaks");
+        ASSERT_TRUE(detector.extract(profile, false, elements, starts, midLevel));
+        ASSERT_EQ(elements.count(), kModules.size() + 2);
+        const double unitsPerModule = kWidthUnitsPerSample * sight.samplesPerModule;
+        for (std::size_t i = 0; i < kModules.size(); ++i) {
+            const double width = elements[static_cast<std::uint32_t>(i + 1)].width / unitsPerModule;
+            EXPECT_NEAR(width, kModules[i], 0.35) << "element " << i;
+        }
+        EXPECT_NEAR(starts[1], edges.front(), 0.35 * sight.samplesPerModule);
+    }
+}
+
 // Light bars on a dark ground, read with inverted set, give the same
 // elements as dark bars on light.
 TEST(AdaptiveEdges, InvertedProfileGivesTheSameElements) {
