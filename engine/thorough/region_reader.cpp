@@ -49,6 +49,9 @@ constexpr double kMaxExtensionFactor = 3.0;
 constexpr std::array<double, 4> kBarCorrections = {0.3, -0.3, 0.6, -0.6};
 // The narrow element width is taken at this rank among the line's widths.
 constexpr double kNarrowRank = 0.2;
+// A line that cannot be cut into elements is read on a grid of modules for
+// these symbologies.
+constexpr std::uint32_t kGridSymbologies = SYM_EAN13 | SYM_EAN8 | SYM_UPCA | SYM_UPCE;
 
 double lineSpacing(const ScanRegion& region) {
     return std::max(kMinLineSpacing, 2.0 * region.halfHeight / kMaxLinesPerRegion);
@@ -156,14 +159,23 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
     if (!edges_.extract(profile_, mode.inverted, elements_, starts_, mode.midLevel)) return false;
     std::int32_t first = 0;
     std::int32_t last = 0;
-    if (!lineReader_.read(elements_, openStart, openEnd, lineResult_, first, last) &&
-        !readCorrected(openStart, openEnd, first, last)) {
+    hit.v = v;
+    if (lineReader_.read(elements_, openStart, openEnd, lineResult_, first, last) ||
+        readCorrected(openStart, openEnd, first, last)) {
+        hit.misfit = lineReader_.misfit();
+        hit.tFirst = low + starts_[static_cast<std::size_t>(first)] * mode.step;
+        hit.tLast = low + starts_[static_cast<std::size_t>(last) + 1] * mode.step;
+        barCount = static_cast<std::uint32_t>((last - first) / 2 + 1);
+        return true;
+    }
+    if ((options_->symbologyMask & kGridSymbologies) == 0 ||
+        !grid_.read(profile_, starts_, mode.inverted, options_->symbologyMask, openStart, openEnd, gridReading_) ||
+        !lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return false;
     }
-    hit.v = v;
-    hit.misfit = lineReader_.misfit();
-    hit.tFirst = low + starts_[static_cast<std::size_t>(first)] * mode.step;
-    hit.tLast = low + starts_[static_cast<std::size_t>(last) + 1] * mode.step;
+    hit.misfit = gridReading_.misfit;
+    hit.tFirst = low + gridReading_.start * mode.step;
+    hit.tLast = low + gridReading_.end * mode.step;
     barCount = static_cast<std::uint32_t>((last - first) / 2 + 1);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/thorough/adaptive_edges.h"
 #include "engine/thorough/geometry.h"
 #include "engine/thorough/line_reader.h"
+#include "engine/thorough/module_grid.h"
 #include "engine/thorough/profile_sampler.h"
 #include "engine/thorough/vote_table.h"
 #include "engine/types.h"
@@ -58,6 +59,8 @@ private:
     ElementList corrected_;
     std::vector<std::uint32_t> widths_;
     BarcodeResult lineResult_;
+    ModuleGrid grid_;
+    GridReading gridReading_;
     // The fitted positions of the first bar start and last bar end across
     // the bars as linear functions of the offset along them.
     double firstAt0_ = 0.0;

@@ -1,0 +1,408 @@
+#include "engine/thorough/module_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantry {
+namespace {
+
+// A digit's seven modules as bits, the first module in bit 6, a bar set.
+using DigitBits = std::uint8_t;
+constexpr std::uint32_t kDigitModules = 7;
+
+constexpr DigitBits complement(DigitBits bits) { return static_cast<DigitBits>(~bits & 0x7F); }
+
+constexpr DigitBits reversed(DigitBits bits) {
+    DigitBits out = 0;
+    for (std::uint32_t i = 0; i < kDigitModules; ++i) {
+        if ((bits >> i) & 1) out = static_cast<DigitBits>(out | (1 << (kDigitModules - 1 - i)));
+    }
+    return out;
+}
+
+// Number set A (odd parity) of the left halves; set C of the right halves is
+// its complement and set B (even parity) the mirror image of set C.
+constexpr std::array<DigitBits, 10> kSetA = {0b0001101, 0b0011001, 0b0010011, 0b0111101, 0b0100011,
+                                             0b0110001, 0b0101111, 0b0111011, 0b0110111, 0b0001011};
+
+constexpr bool wellFormed(DigitBits bits) {
+    // Two bars and two spaces, starting with a space and ending with a bar.
+    std::uint32_t runs = 1;
+    for (std::uint32_t i = 1; i < kDigitModules; ++i) runs += ((bits >> i) & 1) != ((bits >> (i - 1)) & 1);
+    return runs == 4 && (bits & 0x40) == 0 && (bits & 1) == 1;
+}
+static_assert(std::all_of(kSetA.begin(), kSetA.end(), wellFormed));
+static_assert(std::all_of(kSetA.begin(), kSetA.end(), [](DigitBits b) { return wellFormed(reversed(complement(b))); }));
+
+enum class PieceKind : std::uint8_t { Guard, LeftDigit, OddDigit, RightDigit };
+
+struct Piece {
+    PieceKind kind = PieceKind::Guard;
+    std::uint8_t bits = 0;    // a guard's modules, the first in the highest of `length` bits
+    std::uint8_t length = 0;  // modules
+};
+
+constexpr Piece guard(std::uint8_t bits, std::uint8_t length) { return {PieceKind::Guard, bits, length}; }
+constexpr Piece kLeft{PieceKind::LeftDigit, 0, kDigitModules};  // set A or B
+constexpr Piece kOdd{PieceKind::OddDigit, 0, kDigitModules};    // set A only
+constexpr Piece kRight{PieceKind::RightDigit, 0, kDigitModules};
+constexpr Piece kEndGuard = guard(0b101, 3);
+constexpr Piece kCentreGuard = guard(0b01010, 5);
+constexpr Piece kUpceEndGuard = guard(0b010101, 6);
+
+// Modules whose colour is certain: every guard module, and the first and
+// last module of every digit.
+bool knownBar(const Piece& piece, std::uint32_t module, bool& bar) {
+    if (piece.kind == PieceKind::Guard) {
+        bar = ((piece.bits >> (piece.length - 1 - module)) & 1) != 0;
+        return true;
+    }
+    if (module != 0 && module != kDigitModules - 1) return false;
+    const bool rightHalf = piece.kind == PieceKind::RightDigit;
+    bar = (module == 0) == rightHalf;
+    return true;
+}
+
+// Pearson correlation of x and y over n values; 0 when either is flat.
+double correlation(const double* x, const double* y, std::size_t n) {
+    double mx = 0.0, my = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= static_cast<double>(n);
+    my /= static_cast<double>(n);
+    double sxy = 0.0, sxx = 0.0, syy = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+    }
+    return sxx > 0.0 && syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+}
+
+// A module's light is sampled over this central fraction of it: blur
+// carries its neighbours' light into its borders first.
+constexpr double kCentreFraction = 0.5;
+// Digits are compared with their patterns as blurs of these widths
+// (standard deviations, in modules) would show them, reaching this many
+// modules either way; the first blur that reads every digit is taken.
+constexpr std::array<double, 3> kBlurs = {0.4, 0.6, 0.8};
+constexpr std::int32_t kBlurReach = 2;
+constexpr double kUnknownLight = 0.5;
+// A symbol's end bar follows (precedes) a light element at least this many
+// times wider than its next four elements.
+constexpr double kEndContrast = 2.0;
+constexpr std::uint32_t kEndNeighbours = 4;
+// Quiet zones of at least this many modules, unless cut by the image border.
+constexpr double kQuietModules = 5.0;
+// Modules narrower than this many samples are not resolved by the sampling.
+constexpr double kMinModuleSamples = 1.2;
+// The grid's ends are searched this far either way, in modules, in steps
+// of this fraction of a module: blur moves the end bars' edges, and a faint
+// narrow end bar may not be found at all.
+constexpr double kEndSearch = 1.5;
+constexpr double kCoarseStep = 0.25;
+constexpr double kFineStep = 0.0625;
+// The known modules must follow the grid at least this closely.
+constexpr double kMinGridFit = 0.6;
+// A digit is taken when its pattern correlates with its modules at least
+// this well and better than every other digit's pattern by this margin.
+constexpr double kMinDigitCorrelation = 0.7;
+constexpr double kMinDigitMargin = 0.04;
+// Width units per module and quiet-zone modules of the drawn symbol.
+constexpr std::uint32_t kUnitsPerModule = 32;
+constexpr std::uint32_t kDrawnQuietModules = 10;
+
+}  // namespace
+
+struct ModuleGrid::Layout {
+    std::uint32_t symbologies = 0;
+    std::uint32_t modules = 0;
+    std::uint32_t pieceCount = 0;
+    std::array<Piece, 15> pieces{};
+};
+
+namespace {
+
+constexpr std::uint32_t moduleCount(const std::array<Piece, 15>& pieces, std::uint32_t count) {
+    std::uint32_t total = 0;
+    for (std::uint32_t i = 0; i < count; ++i) total += pieces[i].length;
+    return total;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::array<Piece, 15> kEan13Pieces = {kEndGuard, kLeft,  kLeft,  kLeft,  kLeft,
+                                                       kLeft,     kLeft,  kCentreGuard, kRight, kRight,
+                                                       kRight,    kRight, kRight, kRight, kEndGuard};
+constexpr std::array<Piece, 15> kEan8Pieces = {kEndGuard, kOdd,   kOdd,   kOdd,    kOdd,
+                                                      kCentreGuard, kRight, kRight, kRight, kRight,
+                                                      kEndGuard};
+constexpr std::array<Piece, 15> kUpcePieces = {kEndGuard, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft,
+                                                      kUpceEndGuard};
+static_assert(moduleCount(kEan13Pieces, 15) == 95);
+static_assert(moduleCount(kEan8Pieces, 11) == 67);
+static_assert(moduleCount(kUpcePieces, 8) == 51);
+
+}  // namespace
+
+bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<double>& starts, bool inverted,
+                      std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading) {
+    // Longest first: a shorter layout's quiet zones never lie inside a longer symbol.
+    static constexpr std::array<Layout, 3> kLayouts = {{
+        {SYM_EAN13 | SYM_UPCA, 95, 15, kEan13Pieces},
+        {SYM_EAN8, 67, 11, kEan8Pieces},
+        {SYM_UPCE, 51, 8, kUpcePieces},
+    }};
+    if (starts.size() < 4 || profile.size() < 4) return false;
+    light_.resize(profile.size());
+    for (std::size_t i = 0; i < profile.size(); ++i) light_[i] = inverted ? 255.0f - profile[i] : profile[i];
+    integral_.resize(light_.size());
+    integral_[0] = 0.0;
+    for (std::size_t i = 1; i < light_.size(); ++i) integral_[i] = integral_[i - 1] + 0.5 * (light_[i - 1] + light_[i]);
+
+    // Element i spans starts[i] to starts[i + 1]; bars are the odd ones.
+    const std::size_t elements = starts.size() - 1;
+    const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
+    std::vector<std::size_t> firstBars;
+    std::vector<std::size_t> lastBars;
+    for (std::size_t i = 1; i + 1 < elements; i += 2) {
+        double nextWidest = 0.0;
+        for (std::size_t k = i; k < std::min(elements, i + kEndNeighbours); ++k) nextWidest = std::max(nextWidest, width(k));
+        if (width(i - 1) >= kEndContrast * nextWidest) firstBars.push_back(i);
+        double previousWidest = 0.0;
+        for (std::size_t k = i + 1 >= kEndNeighbours ? i + 1 - kEndNeighbours : 0; k <= i; ++k) {
+            previousWidest = std::max(previousWidest, width(k));
+        }
+        if (width(i + 1) >= kEndContrast * previousWidest) lastBars.push_back(i);
+    }
+    for (const Layout& layout : kLayouts) {
+        if ((mask & layout.symbologies) == 0) continue;
+        for (const std::size_t first : firstBars) {
+            for (const std::size_t last : lastBars) {
+                if (last <= first) continue;
+                const double start = starts[first];
+                const double end = starts[last + 1];
+                const double module = (end - start) / layout.modules;
+                if (module < kMinModuleSamples) continue;
+                const bool quietBefore = (first == 1 && openStart) || width(first - 1) >= kQuietModules * module;
+                const bool quietAfter = (last + 2 == elements && openEnd) || width(last + 1) >= kQuietModules * module;
+                if (!quietBefore || !quietAfter) continue;
+                if (readBetween(layout, start, end, reading)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ModuleGrid::readBetween(const Layout& layout, double start, double end, GridReading& reading) {
+    fitGrid(layout, start, end);
+    if (knownModulesFit(layout, start, end) < kMinGridFit) return false;
+    sampleModules(start, (end - start) / layout.modules, layout.modules);
+    std::vector<std::uint8_t> bars;
+    double worst = 0.0;
+    bool reversedSymbol = false;
+    bool read = false;
+    for (const double blur : kBlurs) {
+        for (const bool reversedTry : {false, true}) {
+            if (readDigits(layout, reversedTry, blur, bars, worst)) {
+                read = true;
+                reversedSymbol = reversedTry;
+                break;
+            }
+        }
+        if (read) break;
+    }
+    if (!read) return false;
+    // Drawn in the profile's order: a symbol read backwards is drawn backwards.
+    if (reversedSymbol) std::reverse(bars.begin(), bars.end());
+    ElementList& out = reading.elements;
+    out.clear();
+    out.push(Element{kDrawnQuietModules * kUnitsPerModule, 0, 0});
+    std::uint32_t run = 0;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        ++run;
+        if (i + 1 == bars.size() || bars[i + 1] != bars[i]) {
+            out.push(Element{run * kUnitsPerModule, 0, 0});
+            run = 0;
+        }
+    }
+    out.push(Element{kDrawnQuietModules * kUnitsPerModule, 0, 0});
+    reading.start = start;
+    reading.end = end;
+    reading.misfit = 1.0 - worst;
+    return true;
+}
+
+// Moves the grid's ends to where the known modules fit best: the symbol's
+// start and its length searched together, coarsely over the whole range and
+// then finely around the best, since a wrong start with the right end shifts
+// the middle by half as much and fits almost as badly as both wrong.
+void ModuleGrid::fitGrid(const Layout& layout, double& start, double& end) {
+    listKnownModules(layout);
+    const double module = (end - start) / layout.modules;
+    double bestFit = -2.0;
+    double bestStart = start;
+    double bestEnd = end;
+    double range = kEndSearch;
+    double step = kCoarseStep;
+    for (std::uint32_t pass = 0; pass < 2; ++pass) {
+        const double fromStart = bestStart;
+        const double fromEnd = bestEnd;
+        for (double ds = -range; ds <= range + 1e-9; ds += step) {
+            for (double de = -range; de <= range + 1e-9; de += step) {
+                const double s = fromStart + ds * module;
+                const double e = fromEnd + de * module;
+                const double fit = knownModulesFit(layout, s, e);
+                if (fit > bestFit) {
+                    bestFit = fit;
+                    bestStart = s;
+                    bestEnd = e;
+                }
+            }
+        }
+        range = step;
+        step = kFineStep;
+    }
+    start = bestStart;
+    end = bestEnd;
+}
+
+// The modules whose colour any symbol of the layout shows, and that colour.
+void ModuleGrid::listKnownModules(const Layout& layout) {
+    knownAt_.clear();
+    knownLight_.clear();
+    std::uint32_t at = 0;
+    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
+        const Piece& piece = layout.pieces[p];
+        for (std::uint32_t m = 0; m < piece.length; ++m) {
+            bool bar = false;
+            if (knownBar(piece, m, bar)) {
+                knownAt_.push_back(at + m);
+                knownLight_.push_back(bar ? 0.0 : 1.0);
+            }
+        }
+        at += piece.length;
+    }
+}
+
+double ModuleGrid::knownModulesFit(const Layout& layout, double start, double end) {
+    const double module = (end - start) / layout.modules;
+    seen_.resize(knownAt_.size());
+    for (std::size_t i = 0; i < knownAt_.size(); ++i) seen_[i] = moduleLight(start, module, knownAt_[i]);
+    return correlation(seen_.data(), knownLight_.data(), seen_.size());
+}
+
+double ModuleGrid::integralTo(double x) const {
+    const double last = static_cast<double>(light_.size() - 1);
+    x = std::clamp(x, 0.0, last);
+    auto k = static_cast<std::size_t>(x);
+    if (k + 1 >= light_.size()) return integral_.back();
+    const double t = x - static_cast<double>(k);
+    return integral_[k] + light_[k] * t + 0.5 * (light_[k + 1] - light_[k]) * t * t;
+}
+
+// The mean light over the central part of module i of a grid.
+double ModuleGrid::moduleLight(double start, double moduleWidth, std::uint32_t i) const {
+    const double margin = 0.5 * (1.0 - kCentreFraction) * moduleWidth;
+    const double span = kCentreFraction * moduleWidth;
+    const double a = start + i * moduleWidth + margin;
+    return (integralTo(a + span) - integralTo(a)) / span;
+}
+
+void ModuleGrid::sampleModules(double start, double moduleWidth, std::uint32_t count) {
+    modules_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) modules_[i] = moduleLight(start, moduleWidth, i);
+}
+
+// Reads the digits of the symbol from modules_ (in reverse when reversed is
+// set) as a blur of this width would show them; bars receives every module
+// of the symbol in its own order, and worst the lowest correlation of a
+// digit with its pattern. Digits are read from the symbol's start, each
+// compared with its patterns next to the modules already read before it and
+// the known ones after it, since blur mixes neighbouring modules.
+bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, double blurModules,
+                            std::vector<std::uint8_t>& bars, double& worst) {
+    ordered_.assign(modules_.begin(), modules_.end());
+    if (reversedSymbol) std::reverse(ordered_.begin(), ordered_.end());
+    // The light each module shows: 1 a space, 0 a bar, one half unknown.
+    std::vector<double>& light = lightOf_;
+    light.assign(layout.modules, kUnknownLight);
+    std::uint32_t at = 0;
+    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
+        const Piece& piece = layout.pieces[p];
+        for (std::uint32_t m = 0; m < piece.length; ++m) {
+            bool bar = false;
+            if (knownBar(piece, m, bar)) light[at + m] = bar ? 0.0 : 1.0;
+        }
+        at += piece.length;
+    }
+    std::array<double, 2 * kBlurReach + 1> kernel{};
+    double total = 0.0;
+    for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
+        const double x = static_cast<double>(k) / blurModules;
+        kernel[static_cast<std::size_t>(k + kBlurReach)] = std::exp(-0.5 * x * x);
+        total += kernel[static_cast<std::size_t>(k + kBlurReach)];
+    }
+    for (double& w : kernel) w /= total;
+
+    worst = 1.0;
+    at = 0;
+    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
+        const Piece& piece = layout.pieces[p];
+        if (piece.kind == PieceKind::Guard) {
+            at += piece.length;
+            continue;
+        }
+        double best = -2.0;
+        double second = -2.0;
+        DigitBits bestBits = 0;
+        const auto consider = [&](DigitBits bits) {
+            const auto lightAt = [&](std::int32_t i) {
+                if (i >= 0 && i < static_cast<std::int32_t>(kDigitModules)) {
+                    return ((bits >> (kDigitModules - 1 - static_cast<std::uint32_t>(i))) & 1) ? 0.0 : 1.0;
+                }
+                const std::int64_t j = static_cast<std::int64_t>(at) + i;
+                return j >= 0 && j < static_cast<std::int64_t>(layout.modules) ? light[static_cast<std::size_t>(j)] : 1.0;
+            };
+            double expected[kDigitModules];
+            for (std::uint32_t m = 0; m < kDigitModules; ++m) {
+                double e = 0.0;
+                for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
+                    e += kernel[static_cast<std::size_t>(k + kBlurReach)] * lightAt(static_cast<std::int32_t>(m) + k);
+                }
+                expected[m] = e;
+            }
+            const double r = correlation(&ordered_[at], expected, kDigitModules);
+            if (r > best) {
+                second = best;
+                best = r;
+                bestBits = bits;
+            } else if (r > second) {
+                second = r;
+            }
+        };
+        for (const DigitBits a : kSetA) {
+            if (piece.kind == PieceKind::RightDigit) {
+                consider(complement(a));
+                continue;
+            }
+            consider(a);
+            if (piece.kind == PieceKind::LeftDigit) consider(reversed(complement(a)));
+        }
+        if (best < kMinDigitCorrelation || best - second < kMinDigitMargin) return false;
+        worst = std::min(worst, best);
+        for (std::uint32_t m = 0; m < kDigitModules; ++m) {
+            light[at + m] = ((bestBits >> (kDigitModules - 1 - m)) & 1) ? 0.0 : 1.0;
+        }
+        at += kDigitModules;
+    }
+    bars.resize(layout.modules);
+    for (std::uint32_t m = 0; m < layout.modules; ++m) bars[m] = light[m] == 0.0 ? 1 : 0;
+    return true;
+}
+
+}  // namespace vantry
