@@ -102,8 +102,8 @@ constexpr double kMinModuleSamples = 1.2;
 // of this fraction of a module: blur moves the end bars' edges, and a faint
 // narrow end bar may not be found at all.
 constexpr double kEndSearch = 1.5;
-constexpr double kCoarseStep = 0.25;
-constexpr double kFineStep = 0.0625;
+constexpr double kCoarseStep = 0.5;
+constexpr double kFineStep = 0.125;
 // The known modules must follow the grid at least this closely.
 constexpr double kMinGridFit = 0.6;
 // A digit is taken when its pattern correlates with its modules at least
@@ -119,6 +119,7 @@ constexpr std::uint32_t kDrawnQuietModules = 10;
 struct ModuleGrid::Layout {
     std::uint32_t symbologies = 0;
     std::uint32_t modules = 0;
+    std::uint32_t elements = 0;  // bars and spaces from the first bar to the last
     std::uint32_t pieceCount = 0;
     std::array<Piece, 15> pieces{};
 };
@@ -134,6 +135,15 @@ constexpr std::uint32_t moduleCount(const std::array<Piece, 15>& pieces, std::ui
 }  // namespace
 
 namespace {
+
+// Blur merges narrow elements, so a symbol shows at most its own number of
+// elements (a few more where noise splits one) and at least this fraction.
+constexpr std::uint32_t kExtraElements = 4;
+constexpr std::uint32_t kMergedElementsDivisor = 3;
+
+constexpr bool plausibleElementCount(const ModuleGrid::Layout& layout, std::size_t count) {
+    return count <= layout.elements + kExtraElements && count * kMergedElementsDivisor >= layout.elements;
+}
 
 constexpr std::array<Piece, 15> kEan13Pieces = {kEndGuard, kLeft,  kLeft,  kLeft,  kLeft,
                                                        kLeft,     kLeft,  kCentreGuard, kRight, kRight,
@@ -153,9 +163,9 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
                       std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading) {
     // Longest first: a shorter layout's quiet zones never lie inside a longer symbol.
     static constexpr std::array<Layout, 3> kLayouts = {{
-        {SYM_EAN13 | SYM_UPCA, 95, 15, kEan13Pieces},
-        {SYM_EAN8, 67, 11, kEan8Pieces},
-        {SYM_UPCE, 51, 8, kUpcePieces},
+        {SYM_EAN13 | SYM_UPCA, 95, 59, 15, kEan13Pieces},
+        {SYM_EAN8, 67, 43, 11, kEan8Pieces},
+        {SYM_UPCE, 51, 33, 8, kUpcePieces},
     }};
     if (starts.size() < 4 || profile.size() < 4) return false;
     light_.resize(profile.size());
@@ -183,7 +193,7 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
         if ((mask & layout.symbologies) == 0) continue;
         for (const std::size_t first : firstBars) {
             for (const std::size_t last : lastBars) {
-                if (last <= first) continue;
+                if (last <= first || !plausibleElementCount(layout, last - first + 1)) continue;
                 const double start = starts[first];
                 const double end = starts[last + 1];
                 const double module = (end - start) / layout.modules;

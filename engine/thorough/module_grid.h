@@ -37,9 +37,9 @@ public:
     bool read(const std::vector<float>& profile, const std::vector<double>& starts, bool inverted,
               std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading);
 
-private:
     struct Layout;
 
+private:
     bool readBetween(const Layout& layout, double start, double end, GridReading& reading);
     void fitGrid(const Layout& layout, double& start, double& end);
     double knownModulesFit(const Layout& layout, double start, double end);

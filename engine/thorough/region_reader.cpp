@@ -168,7 +168,9 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
         barCount = static_cast<std::uint32_t>((last - first) / 2 + 1);
         return true;
     }
-    if ((options_->symbologyMask & kGridSymbologies) == 0 ||
+    // Edges at the half level cut the same profile as the fine mode's,
+    // which the grid has read already.
+    if ((options_->symbologyMask & kGridSymbologies) == 0 || mode.midLevel ||
         !grid_.read(profile_, starts_, mode.inverted, options_->symbologyMask, openStart, openEnd, gridReading_) ||
         !lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return false;
