@@ -84,16 +84,43 @@ double correlation(const double* x, const double* y, std::size_t n) {
 // A module's light is sampled over this central fraction of it: blur
 // carries its neighbours' light into its borders first.
 constexpr double kCentreFraction = 0.5;
-// Digits are compared with their patterns as blurs of these widths
-// (standard deviations, in modules) would show them, reaching this many
-// modules either way; the first blur that reads every digit is taken.
-constexpr std::array<double, 3> kBlurs = {0.4, 0.6, 0.8};
+// Digits are compared with their patterns as Gaussian blurs of these
+// widths (standard deviations, in modules) would show them, reaching this
+// many modules either way; the blur under which the digits fit best is
+// taken. The grid is fitted under the middle one, its unknown modules taken
+// as half light.
+constexpr std::array<double, 4> kBlurs = {0.3, 0.5, 0.7, 0.9};
+constexpr double kFitBlur = 0.6;
 constexpr std::int32_t kBlurReach = 2;
 constexpr double kUnknownLight = 0.5;
+using BlurWeights = std::array<double, 2 * kBlurReach + 1>;
+
+// The share of module m + k's light in the mean light of module m's centre
+// under a Gaussian blur of sigma modules, for k from -kBlurReach to
+// kBlurReach: the light of module m + k spread by the blur, averaged over
+// the central fraction of module m that is sampled.
+BlurWeights blurWeights(double sigma) {
+    constexpr int kPoints = 9;
+    BlurWeights weights{};
+    double total = 0.0;
+    for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
+        double sum = 0.0;
+        for (int p = 0; p < kPoints; ++p) {
+            const double x = kCentreFraction * ((p + 0.5) / kPoints - 0.5);
+            const double scale = 1.0 / (sigma * std::sqrt(2.0));
+            sum += 0.5 * (std::erf((k + 0.5 - x) * scale) - std::erf((k - 0.5 - x) * scale));
+        }
+        weights[static_cast<std::size_t>(k + kBlurReach)] = sum / kPoints;
+        total += sum / kPoints;
+    }
+    for (double& w : weights) w /= total;
+    return weights;
+}
 // A symbol's end bar follows (precedes) a light element at least this many
-// times wider than its next four elements.
+// times wider than the median of the next five elements: blur merges the
+// end guard with the digit beside it into one wide bar.
 constexpr double kEndContrast = 2.0;
-constexpr std::uint32_t kEndNeighbours = 4;
+constexpr std::size_t kEndNeighbours = 5;
 // Quiet zones of at least this many modules, unless cut by the image border.
 constexpr double kQuietModules = 5.0;
 // Modules narrower than this many samples are not resolved by the sampling.
@@ -104,8 +131,10 @@ constexpr double kMinModuleSamples = 1.2;
 constexpr double kEndSearch = 1.5;
 constexpr double kCoarseStep = 0.5;
 constexpr double kFineStep = 0.125;
-// The known modules must follow the grid at least this closely.
+// The known modules must follow the grid at least this closely, and
+// this closely already on the coarse search for the fine one to be made.
 constexpr double kMinGridFit = 0.6;
+constexpr double kMinCoarseFit = 0.45;
 // A digit is taken when its pattern correlates with its modules at least
 // this well and better than every other digit's pattern by this margin.
 constexpr double kMinDigitCorrelation = 0.7;
@@ -179,15 +208,20 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
     const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
     std::vector<std::size_t> firstBars;
     std::vector<std::size_t> lastBars;
-    for (std::size_t i = 1; i + 1 < elements; i += 2) {
-        double nextWidest = 0.0;
-        for (std::size_t k = i; k < std::min(elements, i + kEndNeighbours); ++k) nextWidest = std::max(nextWidest, width(k));
-        if (width(i - 1) >= kEndContrast * nextWidest) firstBars.push_back(i);
-        double previousWidest = 0.0;
-        for (std::size_t k = i + 1 >= kEndNeighbours ? i + 1 - kEndNeighbours : 0; k <= i; ++k) {
-            previousWidest = std::max(previousWidest, width(k));
+    // The median of up to kEndNeighbours elements from index from, stepping by step.
+    const auto typicalWidth = [&](std::size_t from, std::ptrdiff_t step) {
+        std::array<double, kEndNeighbours> near{};
+        std::size_t n = 0;
+        for (auto k = static_cast<std::ptrdiff_t>(from);
+             n < kEndNeighbours && k >= 0 && k < static_cast<std::ptrdiff_t>(elements); k += step) {
+            near[n++] = width(static_cast<std::size_t>(k));
         }
-        if (width(i + 1) >= kEndContrast * previousWidest) lastBars.push_back(i);
+        std::sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(n));
+        return n == 0 ? 0.0 : near[n / 2];
+    };
+    for (std::size_t i = 1; i + 1 < elements; i += 2) {
+        if (width(i - 1) >= kEndContrast * typicalWidth(i, 1)) firstBars.push_back(i);
+        if (width(i + 1) >= kEndContrast * typicalWidth(i, -1)) lastBars.push_back(i);
     }
     for (const Layout& layout : kLayouts) {
         if ((mask & layout.symbologies) == 0) continue;
@@ -209,24 +243,41 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
 }
 
 bool ModuleGrid::readBetween(const Layout& layout, double start, double end, GridReading& reading) {
-    fitGrid(layout, start, end);
-    if (knownModulesFit(layout, start, end) < kMinGridFit) return false;
-    sampleModules(start, (end - start) / layout.modules, layout.modules);
     std::vector<std::uint8_t> bars;
     double worst = 0.0;
     bool reversedSymbol = false;
+    double readStart = start;
+    double readEnd = end;
     bool read = false;
-    for (const double blur : kBlurs) {
-        for (const bool reversedTry : {false, true}) {
-            if (readDigits(layout, reversedTry, blur, bars, worst)) {
-                read = true;
-                reversedSymbol = reversedTry;
-                break;
+    std::vector<std::uint8_t>& tried = triedBars_;
+    // A layout whose known modules read the same both ways is fitted once;
+    // UPC-E's differ, so its grid is fitted for each way it may lie.
+    const bool symmetric = layout.symbologies != SYM_UPCE;
+    for (const bool fittedReversed : {false, true}) {
+        if (symmetric && fittedReversed) break;
+        double s = start;
+        double e = end;
+        fitGrid(layout, fittedReversed, s, e);
+        if (knownModulesFit(layout, s, e) < kMinGridFit) continue;
+        sampleModules(s, (e - s) / layout.modules, layout.modules);
+        for (const double blur : kBlurs) {
+            for (const bool reversedTry : {false, true}) {
+                if (!symmetric && reversedTry != fittedReversed) continue;
+                double triedWorst = 0.0;
+                if (readDigits(layout, reversedTry, blur, tried, triedWorst) && (!read || triedWorst > worst)) {
+                    read = true;
+                    worst = triedWorst;
+                    reversedSymbol = reversedTry;
+                    bars = tried;
+                    readStart = s;
+                    readEnd = e;
+                }
             }
         }
-        if (read) break;
     }
     if (!read) return false;
+    start = readStart;
+    end = readEnd;
     // Drawn in the profile's order: a symbol read backwards is drawn backwards.
     if (reversedSymbol) std::reverse(bars.begin(), bars.end());
     ElementList& out = reading.elements;
@@ -251,8 +302,8 @@ bool ModuleGrid::readBetween(const Layout& layout, double start, double end, Gri
 // start and its length searched together, coarsely over the whole range and
 // then finely around the best, since a wrong start with the right end shifts
 // the middle by half as much and fits almost as badly as both wrong.
-void ModuleGrid::fitGrid(const Layout& layout, double& start, double& end) {
-    listKnownModules(layout);
+void ModuleGrid::fitGrid(const Layout& layout, bool reversedSymbol, double& start, double& end) {
+    listKnownModules(layout, reversedSymbol);
     const double module = (end - start) / layout.modules;
     double bestFit = -2.0;
     double bestStart = start;
@@ -274,6 +325,8 @@ void ModuleGrid::fitGrid(const Layout& layout, double& start, double& end) {
                 }
             }
         }
+        // A span whose best coarse fit is far from good is no symbol.
+        if (bestFit < kMinCoarseFit) break;
         range = step;
         step = kFineStep;
     }
@@ -281,10 +334,14 @@ void ModuleGrid::fitGrid(const Layout& layout, double& start, double& end) {
     end = bestEnd;
 }
 
-// The modules whose colour any symbol of the layout shows, and that colour.
-void ModuleGrid::listKnownModules(const Layout& layout) {
+// The modules whose colour any symbol of the layout shows, and the light
+// they show under a middling blur, whatever the unknown modules beside them;
+// numbered from the profile's start, where a reversed symbol ends.
+void ModuleGrid::listKnownModules(const Layout& layout, bool reversedSymbol) {
     knownAt_.clear();
     knownLight_.clear();
+    std::vector<double>& light = lightOf_;
+    light.assign(layout.modules, kUnknownLight);
     std::uint32_t at = 0;
     for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
         const Piece& piece = layout.pieces[p];
@@ -292,10 +349,23 @@ void ModuleGrid::listKnownModules(const Layout& layout) {
             bool bar = false;
             if (knownBar(piece, m, bar)) {
                 knownAt_.push_back(at + m);
-                knownLight_.push_back(bar ? 0.0 : 1.0);
+                light[at + m] = bar ? 0.0 : 1.0;
             }
         }
         at += piece.length;
+    }
+    const BlurWeights fitWeights = blurWeights(kFitBlur);
+    for (const std::uint32_t m : knownAt_) {
+        double e = 0.0;
+        for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
+            const std::int64_t j = static_cast<std::int64_t>(m) + k;
+            const double l = j >= 0 && j < static_cast<std::int64_t>(layout.modules) ? light[static_cast<std::size_t>(j)] : 1.0;
+            e += fitWeights[static_cast<std::size_t>(k + kBlurReach)] * l;
+        }
+        knownLight_.push_back(e);
+    }
+    if (reversedSymbol) {
+        for (std::uint32_t& m : knownAt_) m = layout.modules - 1 - m;
     }
 }
 
@@ -350,14 +420,7 @@ bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, double bl
         }
         at += piece.length;
     }
-    std::array<double, 2 * kBlurReach + 1> kernel{};
-    double total = 0.0;
-    for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
-        const double x = static_cast<double>(k) / blurModules;
-        kernel[static_cast<std::size_t>(k + kBlurReach)] = std::exp(-0.5 * x * x);
-        total += kernel[static_cast<std::size_t>(k + kBlurReach)];
-    }
-    for (double& w : kernel) w /= total;
+    const BlurWeights kernel = blurWeights(blurModules);
 
     worst = 1.0;
     at = 0;

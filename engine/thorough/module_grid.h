@@ -41,9 +41,9 @@ public:
 
 private:
     bool readBetween(const Layout& layout, double start, double end, GridReading& reading);
-    void fitGrid(const Layout& layout, double& start, double& end);
+    void fitGrid(const Layout& layout, bool reversed, double& start, double& end);
     double knownModulesFit(const Layout& layout, double start, double end);
-    void listKnownModules(const Layout& layout);
+    void listKnownModules(const Layout& layout, bool reversed);
     double moduleLight(double start, double moduleWidth, std::uint32_t i) const;
     void sampleModules(double start, double moduleWidth, std::uint32_t count);
     bool readDigits(const Layout& layout, bool reversed, double blurModules, std::vector<std::uint8_t>& bars,
@@ -58,6 +58,7 @@ private:
     std::vector<std::uint32_t> knownAt_;  // the modules of known colour, and their light
     std::vector<double> knownLight_;
     std::vector<double> seen_;
+    std::vector<std::uint8_t> triedBars_;
 };
 
 }  // namespace vantry
