@@ -13,7 +13,10 @@ namespace {
 constexpr int kMaxReadsPerRegion = 4;
 constexpr std::uint32_t kWholeImageExtraVotes = 1;
 // Smaller images hold nothing readable.
-constexpr std::uint32_t kMinImageSide = 8;
+constexpr std::uint32_t kMinImageSide = 4;
+// An image thinner than this is a strip cut around one symbol, too thin for
+// the locator's tiles to see its bars: it is read along its long side.
+constexpr std::uint32_t kStripSide = 24;
 
 struct Box {
     std::int32_t minX, minY, maxX, maxY;
@@ -65,6 +68,16 @@ bool ThoroughEngine::contested(const BarcodeResult& result) const {
     return false;
 }
 
+ScanRegion ThoroughEngine::strip() const {
+    ScanRegion region;
+    region.centre = {(image_->width - 1) / 2.0, (image_->height - 1) / 2.0};
+    const bool wide = image_->width >= image_->height;
+    region.across = wide ? Vec2{1.0, 0.0} : Vec2{0.0, 1.0};
+    region.halfLength = (wide ? image_->width : image_->height) / 2.0;
+    region.halfHeight = (wide ? image_->height : image_->width) / 2.0;
+    return region;
+}
+
 ScanRegion ThoroughEngine::wholeImage() const {
     ScanRegion region;
     region.centre = {(image_->width - 1) / 2.0, (image_->height - 1) / 2.0};
@@ -103,6 +116,11 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     reader_.setOptions(options);
 
     contested_.clear();
+    const bool isStrip = std::min(image.width, image.height) < kStripSide;
+    if (isStrip && !readRegion(strip())) {
+        finish();
+        return;
+    }
     locator_.locate(image, regions_);
     const std::uint32_t before = results.count();
     bool more = true;
@@ -113,8 +131,13 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     // are too wide or too faint for the tiles. Read the whole image across
     // its dominant direction, when some region looked like bars at all. Lines across a whole photograph cross more
     // print than lines across a located region, so one more must agree.
-    if (more && results.count() == before && !regions_.empty()) readRegion(wholeImage(), kWholeImageExtraVotes);
+    if (more && !isStrip && results.count() == before && !regions_.empty()) {
+        readRegion(wholeImage(), kWholeImageExtraVotes);
+    }
+    finish();
+}
 
+void ThoroughEngine::finish() {
     image_ = nullptr;
     options_ = nullptr;
     results_ = nullptr;

@@ -25,7 +25,10 @@ private:
     void noteContested();
     bool contested(const BarcodeResult& result) const;
     bool enough() const { return results_->count() >= options_->barcodesToFind; }
+    // The whole of an image only a few pixels thin, along its long side.
+    ScanRegion strip() const;
     ScanRegion wholeImage() const;
+    void finish();
 
     RegionLocator locator_;
     RegionReader reader_;

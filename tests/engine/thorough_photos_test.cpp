@@ -195,6 +195,34 @@ TEST(TryHarder, ReadsStripsBelowTheSweepsMinimum) {
     }
 }
 
+// Strips only a few pixels thin, cut around a symbol by another program:
+// too thin for the tiles that locate bars, they are read along their long
+// side, lying or standing.
+TEST(TryHarder, ReadsStripsAFewPixelsThin) {
+    struct Strip {
+        RenderSpec spec;
+        std::uint32_t thickness;
+    };
+    const Strip strips[] = {{symbol(SYM_I2OF5, "12345678", 2, 40), 4}, {symbol(SYM_CODE128, "VANTRY-11", 2, 40), 8}};
+    for (const Strip& s : strips) {
+        const Picture rendered = test::render(s.spec);
+        const auto margin = s.spec.quietZone * s.spec.moduleWidth;
+        const Picture lying = test::cropped(rendered, margin / 2, margin, rendered.width - margin, s.thickness);
+        const Picture standing = test::rotate(lying, 90.0);
+        const double length = lengthOf(s.spec);
+        {
+            SCOPED_TRACE(s.spec.data + " lying, " + std::to_string(s.thickness) + " pixels high");
+            expectOnlyTryingHarderReads(lying, s.spec,
+                                        {(lying.width - 1) / 2.0, (lying.height - 1) / 2.0, length, 1.0 * s.thickness});
+        }
+        {
+            SCOPED_TRACE(s.spec.data + " standing, " + std::to_string(s.thickness) + " pixels wide");
+            expectOnlyTryingHarderReads(standing, s.spec, {(standing.width - 1) / 2.0, (standing.height - 1) / 2.0,
+                                                           length, 1.0 * s.thickness});
+        }
+    }
+}
+
 // Bars too short for the sweep's lines to cross the whole symbol at these
 // angles.
 std::vector<Degradation> shortBarsAtOddAngles() {
