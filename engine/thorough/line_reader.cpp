@@ -18,6 +18,9 @@ constexpr std::uint32_t kMinRunBars = 8;
 constexpr std::uint32_t kMaxElementSpread = 7;
 // Shorter Interleaved 2 of 5 readings are too often a fragment of print.
 constexpr std::uint32_t kMinI2of5Digits = 6;
+// Code 11 symbols of fewer characters (its check characters included) fit
+// into the edges of almost any print.
+constexpr std::uint32_t kMinCode11Characters = 3;
 // Modules between the first and the last bar of the symbols whose quiet
 // zones are demanded, and the quiet zone asked for on each side, in modules.
 constexpr std::uint32_t kEan8Modules = 67;
@@ -63,6 +66,7 @@ void LineReader::setOptions(const DecodeOptions& options) {
 
 bool LineReader::plausible(const BarcodeResult& result) const {
     if (result.symbology == SYM_I2OF5) return result.data.count() >= kMinI2of5Digits;
+    if (result.symbology == SYM_CODE11) return result.data.count() >= kMinCode11Characters;
     return true;
 }
 
