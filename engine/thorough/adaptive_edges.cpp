@@ -46,24 +46,34 @@ void AdaptiveEdges::differentiate(const std::vector<float>& profile, bool invert
         const float d = profile[i + 1] - profile[i - 1];
         slope_[i] = inverted ? -d : d;
     }
-    // The strongest |slope| within the window around each sample, from a
-    // running maximum over blocks (two passes, linear in n).
+    // The strongest rising and the strongest falling slope within the window
+    // around each sample, from running maxima over blocks (two passes,
+    // linear in n). Each edge is measured against edges of its own
+    // direction: the one big step from a dark surround onto a label must not
+    // silence the label's own rise and the symbol's first bar beside it.
+    runningMax(true, risingMax_);
+    runningMax(false, fallingMax_);
+}
+
+void AdaptiveEdges::runningMax(bool rising, std::vector<float>& localMax) {
+    const std::size_t n = slope_.size();
+    const auto strength = [&](std::size_t i) { return rising ? std::max(slope_[i], 0.0f) : std::max(-slope_[i], 0.0f); };
     const std::size_t span = 2 * kLocalWindow + 1;
-    std::vector<float> forward(n);
-    std::vector<float> backward(n);
+    forward_.resize(n);
+    backward_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const float a = std::fabs(slope_[i]);
-        forward[i] = (i % span == 0) ? a : std::max(forward[i - 1], a);
+        const float a = strength(i);
+        forward_[i] = (i % span == 0) ? a : std::max(forward_[i - 1], a);
     }
     for (std::size_t k = n; k-- > 0;) {
-        const float a = std::fabs(slope_[k]);
-        backward[k] = (k + 1 == n || (k + 1) % span == 0) ? a : std::max(backward[k + 1], a);
+        const float a = strength(k);
+        backward_[k] = (k + 1 == n || (k + 1) % span == 0) ? a : std::max(backward_[k + 1], a);
     }
-    localMax_.assign(n, 0.0f);
+    localMax.assign(n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t low = i >= kLocalWindow ? i - kLocalWindow : 0;
         const std::size_t high = std::min(n - 1, i + kLocalWindow);
-        localMax_[i] = std::max(backward[low], forward[high]);
+        localMax[i] = std::max(backward_[low], forward_[high]);
     }
 }
 
@@ -77,7 +87,7 @@ void AdaptiveEdges::findCandidates() {
     for (std::size_t i = 1; i + 1 < n; ++i) {
         const float d = slope_[i];
         const float a = std::fabs(d);
-        if (a < floor || a < kLocalFraction * localMax_[i]) continue;
+        if (a < floor || a < kLocalFraction * (d > 0 ? risingMax_[i] : fallingMax_[i])) continue;
         // A local extreme of the slope; on a plateau only its first sample.
         const bool peak = d > 0 ? (d > slope_[i - 1] && d >= slope_[i + 1])
                                 : (d < slope_[i - 1] && d <= slope_[i + 1]);

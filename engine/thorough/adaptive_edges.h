@@ -37,12 +37,16 @@ private:
     };
 
     void differentiate(const std::vector<float>& profile, bool inverted);
+    void runningMax(bool rising, std::vector<float>& localMax);
     void findCandidates();
     void keepAlternating();
     void moveToMidLevel(const std::vector<float>& profile, bool inverted);
 
     std::vector<float> slope_;
-    std::vector<float> localMax_;
+    std::vector<float> risingMax_;
+    std::vector<float> fallingMax_;
+    std::vector<float> forward_;
+    std::vector<float> backward_;
     std::vector<Edge> candidates_;
     std::vector<Edge> edges_;
 };
