@@ -145,6 +145,34 @@ TEST(AdaptiveEdges, LabelOnLighterPaperKeepsTheSymbolsEndBars) {
     }
 }
 
+// A dim label beside a dark surround, the whole on white: the step from the
+// white onto the surround is the strongest edge by far, and the rise from
+// the surround onto the label, a fifth as strong, lies within its reach.
+// The label's rise and the symbol's first bar must keep their edges.
+TEST(AdaptiveEdges, StrongStepBesideADimLabelSilencesNoEdge) {
+    const Sight sight{"dim label, blur of 0.6 module", 3.0, 10, 60, 0.6, 1.0};
+    std::vector<double> edges;
+    const std::vector<float> label = profileOf(sight, edges);
+    const auto samples = [&](double modules) { return static_cast<std::size_t>(modules * sight.samplesPerModule); };
+    std::vector<float> profile(samples(12), 255.0f);
+    profile.insert(profile.end(), samples(4), 15.0f);
+    const std::size_t labelStart = profile.size();
+    profile.insert(profile.end(), label.begin(), label.end());
+
+    AdaptiveEdges detector;
+    ElementList elements;
+    std::vector<double> starts;
+    ASSERT_TRUE(detector.extract(profile, false, elements, starts));
+    // White, surround, the label's quiet zone, the symbol, the label's end.
+    ASSERT_EQ(elements.count(), kModules.size() + 4);
+    const double unitsPerModule = kWidthUnitsPerSample * sight.samplesPerModule;
+    for (std::size_t i = 0; i < kModules.size(); ++i) {
+        const double width = elements[static_cast<std::uint32_t>(i + 3)].width / unitsPerModule;
+        EXPECT_NEAR(width, kModules[i], 0.35) << "element " << i;
+    }
+    EXPECT_NEAR(starts[3], labelStart + edges.front(), 0.35 * sight.samplesPerModule);
+}
+
 // Light bars on a dark ground, read with inverted set, give the same
 // elements as dark bars on light.
 TEST(AdaptiveEdges, InvertedProfileGivesTheSameElements) {
