@@ -93,7 +93,8 @@ constexpr std::array<double, 4> kBlurs = {0.3, 0.5, 0.7, 0.9};
 constexpr double kFitBlur = 0.6;
 constexpr std::int32_t kBlurReach = 2;
 constexpr double kUnknownLight = 0.5;
-using BlurWeights = std::array<double, 2 * kBlurReach + 1>;
+using BlurWeights = ModuleGrid::BlurWeights;
+static_assert(std::tuple_size_v<BlurWeights> == 2 * kBlurReach + 1);
 
 // The share of module m + k's light in the mean light of module m's centre
 // under a Gaussian blur of sigma modules, for k from -kBlurReach to
@@ -188,6 +189,11 @@ static_assert(moduleCount(kUpcePieces, 8) == 51);
 
 }  // namespace
 
+ModuleGrid::ModuleGrid() : fitWeights_(blurWeights(kFitBlur)) {
+    static_assert(std::tuple_size_v<decltype(digitWeights_)> == kBlurs.size());
+    for (std::size_t i = 0; i < kBlurs.size(); ++i) digitWeights_[i] = blurWeights(kBlurs[i]);
+}
+
 bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<double>& starts, bool inverted,
                       std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading) {
     // Longest first: a shorter layout's quiet zones never lie inside a longer symbol.
@@ -258,9 +264,9 @@ bool ModuleGrid::readBetween(const Layout& layout, double start, double end, Gri
         double s = start;
         double e = end;
         fitGrid(layout, fittedReversed, s, e);
-        if (knownModulesFit(layout, s, e) < kMinGridFit) continue;
         sampleModules(s, (e - s) / layout.modules, layout.modules);
-        for (const double blur : kBlurs) {
+        if (sampledFit() < kMinGridFit) continue;
+        for (const BlurWeights& blur : digitWeights_) {
             for (const bool reversedTry : {false, true}) {
                 if (!symmetric && reversedTry != fittedReversed) continue;
                 double triedWorst = 0.0;
@@ -305,6 +311,7 @@ bool ModuleGrid::readBetween(const Layout& layout, double start, double end, Gri
 void ModuleGrid::fitGrid(const Layout& layout, bool reversedSymbol, double& start, double& end) {
     listKnownModules(layout, reversedSymbol);
     const double module = (end - start) / layout.modules;
+    boxProfile(kCentreFraction * module);
     double bestFit = -2.0;
     double bestStart = start;
     double bestEnd = end;
@@ -354,7 +361,7 @@ void ModuleGrid::listKnownModules(const Layout& layout, bool reversedSymbol) {
         }
         at += piece.length;
     }
-    const BlurWeights fitWeights = blurWeights(kFitBlur);
+    const BlurWeights& fitWeights = fitWeights_;
     for (const std::uint32_t m : knownAt_) {
         double e = 0.0;
         for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
@@ -369,11 +376,39 @@ void ModuleGrid::listKnownModules(const Layout& layout, bool reversedSymbol) {
     }
 }
 
+// How well the known modules follow a grid, their light looked up in the
+// boxed profile: the grid's module width changes by a few hundredths while
+// it is fitted, too little to change what the central part of a module sees.
 double ModuleGrid::knownModulesFit(const Layout& layout, double start, double end) {
     const double module = (end - start) / layout.modules;
     seen_.resize(knownAt_.size());
-    for (std::size_t i = 0; i < knownAt_.size(); ++i) seen_[i] = moduleLight(start, module, knownAt_[i]);
+    for (std::size_t i = 0; i < knownAt_.size(); ++i) seen_[i] = boxedAt(start + (knownAt_[i] + 0.5) * module);
     return correlation(seen_.data(), knownLight_.data(), seen_.size());
+}
+
+// How well the known modules follow the grid just sampled, measured exactly.
+double ModuleGrid::sampledFit() {
+    seen_.resize(knownAt_.size());
+    for (std::size_t i = 0; i < knownAt_.size(); ++i) seen_[i] = modules_[knownAt_[i]];
+    return correlation(seen_.data(), knownLight_.data(), seen_.size());
+}
+
+// The mean light over span samples around each sample.
+void ModuleGrid::boxProfile(double span) {
+    boxed_.resize(light_.size());
+    for (std::size_t i = 0; i < light_.size(); ++i) {
+        const auto x = static_cast<double>(i);
+        boxed_[i] = (integralTo(x + 0.5 * span) - integralTo(x - 0.5 * span)) / span;
+    }
+}
+
+double ModuleGrid::boxedAt(double x) const {
+    const double last = static_cast<double>(boxed_.size() - 1);
+    x = std::clamp(x, 0.0, last);
+    const auto k = static_cast<std::size_t>(x);
+    if (k + 1 >= boxed_.size()) return boxed_.back();
+    const double t = x - static_cast<double>(k);
+    return boxed_[k] + t * (boxed_[k + 1] - boxed_[k]);
 }
 
 double ModuleGrid::integralTo(double x) const {
@@ -404,7 +439,7 @@ void ModuleGrid::sampleModules(double start, double moduleWidth, std::uint32_t c
 // digit with its pattern. Digits are read from the symbol's start, each
 // compared with its patterns next to the modules already read before it and
 // the known ones after it, since blur mixes neighbouring modules.
-bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, double blurModules,
+bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, const BlurWeights& blurWeights,
                             std::vector<std::uint8_t>& bars, double& worst) {
     ordered_.assign(modules_.begin(), modules_.end());
     if (reversedSymbol) std::reverse(ordered_.begin(), ordered_.end());
@@ -420,7 +455,7 @@ bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, double bl
         }
         at += piece.length;
     }
-    const BlurWeights kernel = blurWeights(blurModules);
+    const BlurWeights& kernel = blurWeights;
 
     worst = 1.0;
     at = 0;

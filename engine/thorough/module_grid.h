@@ -29,6 +29,8 @@ struct GridReading {
 
 class ModuleGrid {
 public:
+    ModuleGrid();
+
     // Reads one EAN/UPC symbol of the symbologies in mask from profile,
     // whose edges (as AdaptiveEdges gives them: starts[i] is where element i
     // begins, element 0 light) mark the candidates for its ends. With
@@ -38,6 +40,9 @@ public:
               std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading);
 
     struct Layout;
+    // Shares of a module's neighbours' light in its own under a blur, from
+    // two modules before it to two after.
+    using BlurWeights = std::array<double, 5>;
 
 private:
     bool readBetween(const Layout& layout, double start, double end, GridReading& reading);
@@ -46,12 +51,18 @@ private:
     void listKnownModules(const Layout& layout, bool reversed);
     double moduleLight(double start, double moduleWidth, std::uint32_t i) const;
     void sampleModules(double start, double moduleWidth, std::uint32_t count);
-    bool readDigits(const Layout& layout, bool reversed, double blurModules, std::vector<std::uint8_t>& bars,
-                    double& worst);
+    bool readDigits(const Layout& layout, bool reversed, const BlurWeights& blurWeights,
+                    std::vector<std::uint8_t>& bars, double& worst);
+    double sampledFit();
+    void boxProfile(double span);
+    double boxedAt(double x) const;
     double integralTo(double x) const;
 
     std::vector<float> light_;      // the profile, light high whatever the symbol's polarity
     std::vector<double> integral_;  // running integral of light_ at whole samples
+    std::vector<double> boxed_;     // light_ averaged over a module's central part
+    BlurWeights fitWeights_{};
+    std::array<BlurWeights, 4> digitWeights_{};
     std::vector<double> modules_;   // mean light of each module's centre
     std::vector<double> ordered_;   // modules_ in the symbol's order
     std::vector<double> lightOf_;   // the light of each module as read so far
