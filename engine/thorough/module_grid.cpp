@@ -124,6 +124,10 @@ constexpr double kEndContrast = 2.0;
 constexpr std::size_t kEndNeighbours = 5;
 // Quiet zones of at least this many modules, unless cut by the image border.
 constexpr double kQuietModules = 5.0;
+// No element of a symbol, merged by blur with its neighbours, spans more
+// modules than this (a guard and the digit's bars beside it); the gaps
+// between words of print do.
+constexpr double kMaxElementModules = 8.0;
 // Modules narrower than this many samples are not resolved by the sampling.
 constexpr double kMinModuleSamples = 1.2;
 // The grid's ends are searched this far either way, in modules, in steps
@@ -143,6 +147,12 @@ constexpr double kMinDigitMargin = 0.04;
 // Width units per module and quiet-zone modules of the drawn symbol.
 constexpr std::uint32_t kUnitsPerModule = 32;
 constexpr std::uint32_t kDrawnQuietModules = 10;
+
+double widestBetween(const std::vector<double>& starts, std::size_t first, std::size_t last) {
+    double widest = 0.0;
+    for (std::size_t i = first; i <= last; ++i) widest = std::max(widest, starts[i + 1] - starts[i]);
+    return widest;
+}
 
 }  // namespace
 
@@ -241,6 +251,7 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
                 const bool quietBefore = (first == 1 && openStart) || width(first - 1) >= kQuietModules * module;
                 const bool quietAfter = (last + 2 == elements && openEnd) || width(last + 1) >= kQuietModules * module;
                 if (!quietBefore || !quietAfter) continue;
+                if (widestBetween(starts, first, last) > kMaxElementModules * module) continue;
                 if (readBetween(layout, start, end, reading)) return true;
             }
         }
@@ -311,7 +322,8 @@ bool ModuleGrid::readBetween(const Layout& layout, double start, double end, Gri
 void ModuleGrid::fitGrid(const Layout& layout, bool reversedSymbol, double& start, double& end) {
     listKnownModules(layout, reversedSymbol);
     const double module = (end - start) / layout.modules;
-    boxProfile(kCentreFraction * module);
+    const double reach = (kEndSearch + 1.0) * module;
+    boxProfile(kCentreFraction * module, start - reach, end + reach);
     double bestFit = -2.0;
     double bestStart = start;
     double bestEnd = end;
@@ -393,10 +405,14 @@ double ModuleGrid::sampledFit() {
     return correlation(seen_.data(), knownLight_.data(), seen_.size());
 }
 
-// The mean light over span samples around each sample.
-void ModuleGrid::boxProfile(double span) {
+// The mean light over span samples around each sample from `from` to `to`
+// (the rest of the profile is never looked up).
+void ModuleGrid::boxProfile(double span, double from, double to) {
     boxed_.resize(light_.size());
-    for (std::size_t i = 0; i < light_.size(); ++i) {
+    const double last = static_cast<double>(light_.size() - 1);
+    const auto first = static_cast<std::size_t>(std::clamp(std::floor(from), 0.0, last));
+    const auto end = static_cast<std::size_t>(std::clamp(std::ceil(to), 0.0, last)) + 1;
+    for (std::size_t i = first; i < end; ++i) {
         const auto x = static_cast<double>(i);
         boxed_[i] = (integralTo(x + 0.5 * span) - integralTo(x - 0.5 * span)) / span;
     }

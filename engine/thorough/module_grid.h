@@ -54,7 +54,7 @@ private:
     bool readDigits(const Layout& layout, bool reversed, const BlurWeights& blurWeights,
                     std::vector<std::uint8_t>& bars, double& worst);
     double sampledFit();
-    void boxProfile(double span);
+    void boxProfile(double span, double from, double to);
     double boxedAt(double x) const;
     double integralTo(double x) const;
 
