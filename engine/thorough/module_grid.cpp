@@ -125,9 +125,9 @@ constexpr std::size_t kEndNeighbours = 5;
 // Quiet zones of at least this many modules, unless cut by the image border.
 constexpr double kQuietModules = 5.0;
 // No element of a symbol, merged by blur with its neighbours, spans more
-// modules than this (a guard and the digit's bars beside it); the gaps
-// between words of print do.
-constexpr double kMaxElementModules = 8.0;
+// modules than this (a guard and the bars of a digit or two beside it); the
+// gaps between words of print do.
+constexpr double kMaxElementModules = 12.0;
 // Modules narrower than this many samples are not resolved by the sampling.
 constexpr double kMinModuleSamples = 1.2;
 // The grid's ends are searched this far either way, in modules, in steps
