@@ -134,6 +134,14 @@ std::vector<Degradation> degradations() {
          [](const Picture& p) { return test::shrunk(p, 3.0); }, 3.0},
         {"modules of 1.33 px, wide 2.5 modules", withWideRatio(symbol(SYM_CODE39, "THOROUGH", 4), 2.5), 0,
          [](const Picture& p) { return test::shrunk(p, 3.0); }, 3.0},
+        // Modules of a pixel and a half under a blur that merges narrow
+        // bars, turned: read on a grid of modules fitted between the ends.
+        {"modules of 1.5 px, box blur of 1.7 modules, turned 30 degrees", symbol(SYM_EAN13, "978044101498"), 30,
+         [](const Picture& p) { return test::shrunk(test::blur(p, 2), 2.0); }, 2.0},
+        {"modules of 1.5 px, box blur of 1.7 modules, turned 30 degrees", symbol(SYM_UPCA, "03600029145"), 30,
+         [](const Picture& p) { return test::shrunk(test::blur(p, 2), 2.0); }, 2.0},
+        {"modules of 1.5 px, box blur of 1.7 modules, turned 45 degrees", symbol(SYM_UPCE, "0123456"), 45,
+         [](const Picture& p) { return test::shrunk(test::blur(p, 2), 2.0); }, 2.0},
         {"light bars on a dark ground", symbol(SYM_CODE128, "VANTRY-11"), 0, test::inverted},
         {"light bars on a dark ground", symbol(SYM_EAN13, "501234567890"), 0, test::inverted},
         {"light bars on a dark ground, turned 25 degrees", symbol(SYM_CODE39, "THOROUGH"), 25, test::inverted},
