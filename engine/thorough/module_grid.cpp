@@ -346,7 +346,8 @@ void ModuleGrid::fitGrid(const Layout& layout, bool reversedSymbol, double& star
         }
         // A span whose best coarse fit is far from good is no symbol.
         if (bestFit < kMinCoarseFit) break;
-        range = step;
+        // The best lies within half a coarse step of a coarse point.
+        range = 0.5 * step;
         step = kFineStep;
     }
     start = bestStart;
@@ -386,16 +387,31 @@ void ModuleGrid::listKnownModules(const Layout& layout, bool reversedSymbol) {
     if (reversedSymbol) {
         for (std::uint32_t& m : knownAt_) m = layout.modules - 1 - m;
     }
+    knownMean_ = 0.0;
+    for (const double l : knownLight_) knownMean_ += l;
+    knownMean_ /= static_cast<double>(knownLight_.size());
+    knownSpread_ = 0.0;
+    for (const double l : knownLight_) knownSpread_ += (l - knownMean_) * (l - knownMean_);
 }
 
 // How well the known modules follow a grid, their light looked up in the
 // boxed profile: the grid's module width changes by a few hundredths while
 // it is fitted, too little to change what the central part of a module sees.
-double ModuleGrid::knownModulesFit(const Layout& layout, double start, double end) {
+double ModuleGrid::knownModulesFit(const Layout& layout, double start, double end) const {
+    // One pass: Pearson's correlation from running sums, the known lights'
+    // mean and spread taken once per layout.
     const double module = (end - start) / layout.modules;
-    seen_.resize(knownAt_.size());
-    for (std::size_t i = 0; i < knownAt_.size(); ++i) seen_[i] = boxedAt(start + (knownAt_[i] + 0.5) * module);
-    return correlation(seen_.data(), knownLight_.data(), seen_.size());
+    double sx = 0.0, sxx = 0.0, sxy = 0.0;
+    for (std::size_t i = 0; i < knownAt_.size(); ++i) {
+        const double x = boxedAt(start + (knownAt_[i] + 0.5) * module);
+        sx += x;
+        sxx += x * x;
+        sxy += x * knownLight_[i];
+    }
+    const auto n = static_cast<double>(knownAt_.size());
+    const double spreadX = sxx - sx * sx / n;
+    if (spreadX <= 0.0 || knownSpread_ <= 0.0) return 0.0;
+    return (sxy - sx * knownMean_) / std::sqrt(spreadX * knownSpread_);
 }
 
 // How well the known modules follow the grid just sampled, measured exactly.

@@ -47,7 +47,7 @@ public:
 private:
     bool readBetween(const Layout& layout, double start, double end, GridReading& reading);
     void fitGrid(const Layout& layout, bool reversed, double& start, double& end);
-    double knownModulesFit(const Layout& layout, double start, double end);
+    double knownModulesFit(const Layout& layout, double start, double end) const;
     void listKnownModules(const Layout& layout, bool reversed);
     double moduleLight(double start, double moduleWidth, std::uint32_t i) const;
     void sampleModules(double start, double moduleWidth, std::uint32_t count);
@@ -68,6 +68,8 @@ private:
     std::vector<double> lightOf_;   // the light of each module as read so far
     std::vector<std::uint32_t> knownAt_;  // the modules of known colour, and their light
     std::vector<double> knownLight_;
+    double knownMean_ = 0.0;    // of knownLight_, and the sum of its squared deviations
+    double knownSpread_ = 0.0;
     std::vector<double> seen_;
     std::vector<std::uint8_t> triedBars_;
 };
