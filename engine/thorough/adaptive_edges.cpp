@@ -27,6 +27,15 @@ constexpr float kGreyMax = 255.0f;
 // is several times a blurred narrow bar's edge, a ripple is weaker still.
 constexpr double kStaircaseRatio = 5.0;
 constexpr float kStaircaseStrength = 0.15f;
+// A plateau as light as the symbol's spaces is a quiet zone when it is at
+// least this many times wider than the bar beside it (narrower, it is a
+// blurred narrow space inside a merged bar).
+constexpr double kLightPlateauRatio = 2.0;
+// ... and its level lies this far from the bar's towards the spaces'.
+constexpr float kLightPlateauLevel = 0.75f;
+// A plateau's level is measured this many samples inside its edges, clear
+// of their blur.
+constexpr double kPlateauMargin = 2.0;
 // Samples of a line's end element searched for its lightest, beside its edge.
 constexpr std::size_t kQuietZoneReach = 8;
 
@@ -97,13 +106,51 @@ void AdaptiveEdges::findCandidates() {
     }
 }
 
+// The mean of the profile over [from, to], and its darkest and lightest
+// samples there, light high whatever the symbol's polarity.
+float AdaptiveEdges::meanOver(double from, double to) const {
+    const auto [a, b] = sampleRange(from, to);
+    float sum = 0.0f;
+    for (std::size_t i = a; i <= b; ++i) sum += light(i);
+    return sum / static_cast<float>(b - a + 1);
+}
+
+float AdaptiveEdges::darkestOver(double from, double to) const {
+    const auto [a, b] = sampleRange(from, to);
+    float darkest = light(a);
+    for (std::size_t i = a; i <= b; ++i) darkest = std::min(darkest, light(i));
+    return darkest;
+}
+
+float AdaptiveEdges::lightestOver(double from, double to) const {
+    const auto [a, b] = sampleRange(from, to);
+    float lightest = light(a);
+    for (std::size_t i = a; i <= b; ++i) lightest = std::max(lightest, light(i));
+    return lightest;
+}
+
+std::pair<std::size_t, std::size_t> AdaptiveEdges::sampleRange(double from, double to) const {
+    const double last = static_cast<double>(profile_->size() - 1);
+    const auto a = static_cast<std::size_t>(std::clamp(std::ceil(from), 0.0, last));
+    const auto b = static_cast<std::size_t>(std::clamp(std::floor(to), 0.0, last));
+    return {a, std::max(a, b)};
+}
+
+// Whether a plateau between two like edges is light: about as light as the
+// symbol's spaces, so a quiet zone on a grey label and not part of the bar
+// beside it (blurred narrow bars and spaces merge into a mid grey).
+bool AdaptiveEdges::plateauIsLight(double from, double to, float bar, float space) const {
+    if (to - from <= 2.0 * kPlateauMargin || space <= bar) return false;
+    return meanOver(from + kPlateauMargin, to - kPlateauMargin) >= bar + kLightPlateauLevel * (space - bar);
+}
+
 // Edges must alternate; of two neighbours that rise (or fall) alike, the
 // weaker is a ripple on the stronger one's flank, unless the two are a
 // staircase at the end of the line: a plateau of another grey between the
 // symbol and the line's end (the border of a label, a picture on a lighter
-// ground). There the inner edge, beside elements much narrower than the
-// plateau, is the symbol's own, even when the step onto the plateau is the
-// stronger.
+// ground). There the inner edge is the symbol's own, even when the step onto
+// the plateau is the stronger: when the plateau is much wider than the
+// element beside the inner edge, or as light as the symbol's spaces.
 void AdaptiveEdges::keepAlternating() {
     edges_.clear();
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
@@ -120,15 +167,32 @@ void AdaptiveEdges::keepAlternating() {
         const float weaker = std::min(edge.strength, previous.strength);
         const float stronger = std::max(edge.strength, previous.strength);
         const bool strongEnough = weaker >= kStaircaseStrength * stronger;
-        if (previousIsFirst && nextAlternates && strongEnough &&
-            plateau >= kStaircaseRatio * (candidates_[i + 1].position - edge.position)) {
-            previous = edge;  // staircase at the line's start: keep the inner edge
-        } else if (edgeIsLast && edges_.size() >= 2 && strongEnough &&
-                   plateau >= kStaircaseRatio * (previous.position - edges_[edges_.size() - 2].position)) {
-            // staircase at the line's end: the inner edge stays
-        } else if (edge.strength > previous.strength) {
-            previous = edge;
+        if (previousIsFirst && nextAlternates && strongEnough) {
+            // Falling twice into the first bar: is the plateau the quiet zone?
+            const double barEnd = candidates_[i + 1].position;
+            const double spaceEnd = i + 2 < candidates_.size() ? candidates_[i + 2].position : barEnd + plateau;
+            const bool wide = plateau >= kStaircaseRatio * (barEnd - edge.position);
+            const bool light = !edge.rising && plateau >= kLightPlateauRatio * (barEnd - edge.position) &&
+                               plateauIsLight(previous.position, edge.position,
+                                                              darkestOver(edge.position, barEnd),
+                                                              lightestOver(barEnd, spaceEnd));
+            if (wide || light) {
+                previous = edge;  // keep the inner edge
+                continue;
+            }
         }
+        if (edgeIsLast && edges_.size() >= 2 && strongEnough) {
+            // Rising twice out of the last bar: is the plateau the quiet zone?
+            const double barStart = edges_[edges_.size() - 2].position;
+            const double spaceStart = edges_.size() >= 3 ? edges_[edges_.size() - 3].position : barStart - plateau;
+            const bool wide = plateau >= kStaircaseRatio * (previous.position - barStart);
+            const bool light = edge.rising && plateau >= kLightPlateauRatio * (previous.position - barStart) &&
+                               plateauIsLight(previous.position, edge.position,
+                                                             darkestOver(barStart, previous.position),
+                                                             lightestOver(spaceStart, barStart));
+            if (wide || light) continue;  // the inner edge stays
+        }
+        if (edge.strength > previous.strength) previous = edge;
     }
 }
 
@@ -174,6 +238,8 @@ bool AdaptiveEdges::extract(const std::vector<float>& profile, bool inverted, El
     elements.clear();
     starts.clear();
     if (profile.size() < 3) return false;
+    profile_ = &profile;
+    inverted_ = inverted;
     differentiate(profile, inverted);
     findCandidates();
     keepAlternating();

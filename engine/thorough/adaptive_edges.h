@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/types.h"
@@ -40,8 +41,16 @@ private:
     void runningMax(bool rising, std::vector<float>& localMax);
     void findCandidates();
     void keepAlternating();
+    float light(std::size_t i) const { return inverted_ ? -(*profile_)[i] : (*profile_)[i]; }
+    std::pair<std::size_t, std::size_t> sampleRange(double from, double to) const;
+    float meanOver(double from, double to) const;
+    float darkestOver(double from, double to) const;
+    float lightestOver(double from, double to) const;
+    bool plateauIsLight(double from, double to, float bar, float space) const;
     void moveToMidLevel(const std::vector<float>& profile, bool inverted);
 
+    const std::vector<float>* profile_ = nullptr;  // the profile being cut, during extract
+    bool inverted_ = false;
     std::vector<float> slope_;
     std::vector<float> risingMax_;
     std::vector<float> fallingMax_;

@@ -145,6 +145,35 @@ TEST(AdaptiveEdges, LabelOnLighterPaperKeepsTheSymbolsEndBars) {
     }
 }
 
+// The same with a wide first and last bar and a margin only three of them
+// wide: the margin is told from a bar by its grey, as light as the
+// symbol's spaces.
+TEST(AdaptiveEdges, GreyMarginAsLightAsTheSpacesIsAQuietZone) {
+    constexpr float kPaper = 255.0f, kLabel = 125.0f, kBar = 40.0f, kSpace = 130.0f;
+    const std::vector<int> bars = {8, 4, 4, 8, 4, 4, 12, 4, 4, 8, 8};  // samples, a bar first
+    std::vector<float> sharp(40, kPaper);
+    sharp.insert(sharp.end(), 24, kLabel);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        sharp.insert(sharp.end(), static_cast<std::size_t>(bars[i]), i % 2 == 0 ? kBar : kSpace);
+    }
+    sharp.insert(sharp.end(), 24, kLabel);
+    sharp.insert(sharp.end(), 40, kPaper);
+    std::vector<float> profile(sharp.size());
+    for (std::size_t i = 0; i < sharp.size(); ++i) {  // a blur of three samples
+        const std::size_t a = i > 0 ? i - 1 : i, b = i + 1 < sharp.size() ? i + 1 : i;
+        profile[i] = (sharp[a] + sharp[i] + sharp[b]) / 3.0f;
+    }
+    AdaptiveEdges detector;
+    ElementList elements;
+    std::vector<double> starts;
+    ASSERT_TRUE(detector.extract(profile, false, elements, starts));
+    ASSERT_EQ(elements.count(), bars.size() + 2);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        EXPECT_NEAR(elements[static_cast<std::uint32_t>(i + 1)].width / double(kWidthUnitsPerSample), bars[i], 1.0)
+            << "element " << i;
+    }
+}
+
 // A dim label beside a dark surround, the whole on white: the step from the
 // white onto the surround is the strongest edge by far, and the rise from
 // the surround onto the label, a fifth as strong, lies within its reach.
