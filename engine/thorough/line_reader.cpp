@@ -124,9 +124,13 @@ bool LineReader::searchRuns(const ElementList& elements, bool openStart, bool op
         if (!opens(open)) continue;
         std::uint32_t narrowest = 0;
         std::uint32_t bars = 0;
-        for (std::int32_t i = open + 1; i < n; ++i) {
+        for (std::int32_t i = open + 1; i <= n; ++i) {
             const bool light = i % 2 == 0;
-            if (light && i > open + 1 && closes(i)) {
+            // A line that ends on a bar at the image border closes there,
+            // as if a cut-off quiet zone followed.
+            const bool closedByBorder = i == n && light && openEnd;
+            if (i == n && !closedByBorder) break;
+            if (closedByBorder || (light && i > open + 1 && closes(i))) {
                 if (bars < kMinRunBars) break;
                 const auto begin = static_cast<std::uint32_t>(open + 1);
                 run_.assignFrom(&elements[begin], static_cast<std::uint32_t>(i) - begin);
