@@ -17,6 +17,11 @@ constexpr std::uint32_t kMinImageSide = 4;
 // An image thinner than this is a strip cut around one symbol, too thin for
 // the locator's tiles to see its bars: it is read along its long side.
 constexpr std::uint32_t kStripSide = 24;
+// An image thinner than this (which the sweep does not scan) holding
+// slanted bars: lines across the bars leave it before they cross them all,
+// so when its regions read nothing it is read along its long side, whose
+// lines cross every bar, each widened alike by the slant.
+constexpr std::uint32_t kThinSide = 60;
 
 struct Box {
     std::int32_t minX, minY, maxX, maxY;
@@ -132,7 +137,10 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     // its dominant direction, when some region looked like bars at all. Lines across a whole photograph cross more
     // print than lines across a located region, so one more must agree.
     if (more && !isStrip && results.count() == before && !regions_.empty()) {
-        readRegion(wholeImage(), kWholeImageExtraVotes);
+        if (std::min(image.width, image.height) < kThinSide) {
+            more = readRegion(strip());
+        }
+        if (more && results.count() == before) readRegion(wholeImage(), kWholeImageExtraVotes);
     }
     finish();
 }

@@ -231,6 +231,21 @@ TEST(TryHarder, ReadsStripsAFewPixelsThin) {
     }
 }
 
+// A long symbol turned 20 degrees and cut to a band 40 pixels high: lines
+// across its bars leave the band long before they cross them all, while
+// lines along the band cross every bar.
+TEST(TryHarder, ReadsSlantedBarsInABandThinnerThanTheSweepsMinimum) {
+    const RenderSpec spec = symbol(SYM_CODE128, "31001171800000017989625355702636", 2, 160);
+    const Picture turned = test::placedAndRotated(test::render(spec), 20.0, 0);
+    constexpr std::uint32_t kBand = 40;
+    const Picture band = test::cropped(turned, 0, (turned.height - kBand) / 2, turned.width, kBand);
+    const DecodeOptions options = test::optionsFor(SYM_ALL);
+    EXPECT_TRUE(test::sweepOnly(band, options).empty());
+    const auto reads = test::tryingHarder(band, options);
+    ASSERT_EQ(reads.size(), 1u) << test::describe(reads);
+    test::expectSameReading(reads[0], cleanReading(spec));
+}
+
 // Bars too short for the sweep's lines to cross the whole symbol at these
 // angles.
 std::vector<Degradation> shortBarsAtOddAngles() {
