@@ -9,6 +9,9 @@ namespace {
 constexpr std::uint32_t kMinQuietZone = 10;
 // Runs with fewer bars are not offered: no symbol read from runs is shorter.
 constexpr std::uint32_t kMinRunBars = 8;
+// A run offered stands between two quiet zones and holds kMinRunBars bars
+// with the spaces between them.
+static_assert(1 + (2 * kMinRunBars - 1) + 1 >= kMinReadableElements);
 // Inside a candidate no element reaches this multiple of its narrowest one.
 constexpr float kMaxElementSpread = 6.5f;
 constexpr float kNoNarrowest = 3.4e38f;

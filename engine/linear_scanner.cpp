@@ -55,9 +55,13 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
     lineSamples_.reserve(image.width + image.height);
 
     edgeThreshold_ = kFirstPassThreshold;
+    firstPass_ = true;
+    firstPassRecord_.startRecording();
     sweep();
     if (!enough()) {
         edgeThreshold_ = kSecondPassThreshold;
+        firstPass_ = false;
+        firstPassRecord_.startReplay();
         sweep();
     }
     image_ = nullptr;
@@ -81,6 +85,13 @@ bool LinearScanner::scanDirection(float angle) {
     walk_.prepare(*image_, angle);
     bool more = true;
     for (std::int32_t k = 0; more; k = k > 0 ? -k : -k + 1) {
+        if (!firstPass_) {
+            // The second pass walks the first pass's lines in the same order
+            // over the same pixels, so the record's verdicts apply to them.
+            const FirstPassRecord::Verdict verdict = firstPassRecord_.next();
+            if (verdict == FirstPassRecord::Verdict::DirectionEnd) break;
+            if (verdict == FirstPassRecord::Verdict::SkipFewEdges) continue;
+        }
         if (processLine(k, lineResult_, more)) {
             results_->append(lineResult_);
             if (enough()) return false;
@@ -94,13 +105,16 @@ bool LinearScanner::processLine(std::int32_t k, BarcodeResult& result, bool& mor
     GreyImage& image = *image_;
     walk_.walk(k, lineSpacing_, 0, lineSamples_, placement_);
     if (lineSamples_.count() < kMinLineSamples) {
+        if (firstPass_) firstPassRecord_.recordDirectionEnd();
         more = false;
         return false;
     }
 
     std::int32_t s = 0;
     std::int32_t e = 0;
-    if (!dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e)) return false;
+    const bool decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e);
+    if (firstPass_) firstPassRecord_.recordLine(lineElements_.count());
+    if (!decoded) return false;
     const Point p1 = startEdge(lineElements_, s);
     const Point p2 = endEdge(lineElements_, e);
 
@@ -124,8 +138,10 @@ bool LinearScanner::processLine(std::int32_t k, BarcodeResult& result, bool& mor
     measureSymbol(result, s, e);
     const double slope = barSlope(lineElements_, s, e, confirmElements_, s2, e2);
     if (options_->traceOutline != 0 || options_->barcodesToFind != 1) {
+        const bool paint = options_->barcodesToFind > 1;
         OutlineTracer tracer(image, samples_, probeElements_, edgeThreshold_);
-        tracer.traceCorners(result, slope, p1, p2, options_->barcodesToFind > 1);
+        tracer.traceCorners(result, slope, p1, p2, paint);
+        if (paint) firstPassRecord_.forget();
     } else {
         result.corners = {p1, p2, p3, p4};
     }

@@ -6,6 +6,7 @@
 
 #include "engine/decoder_set.h"
 #include "engine/dispatch.h"
+#include "engine/first_pass_record.h"
 #include "engine/engine.h"
 #include "engine/scan_line.h"
 #include "engine/types.h"
@@ -27,6 +28,8 @@ private:
 
     std::int32_t lineSpacing_ = 5;
     std::int16_t edgeThreshold_ = 10;
+    bool firstPass_ = true;
+    FirstPassRecord firstPassRecord_;
     DirectionWalk walk_;
     LineSamples lineSamples_;
     SampleList samples_;  // scratch of the outline's probes
