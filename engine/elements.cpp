@@ -1,7 +1,9 @@
 #include "engine/elements.h"
 
+#include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/scan_line.h"
 
@@ -72,6 +74,10 @@ public:
             std::uint64_t falling = 0;
             const std::uint32_t first = std::max(word * kWordBits, from);
             const std::uint32_t end = std::min(word * kWordBits + kWordBits - 1, last);
+            if (end - first + 1 == kWordBits) {
+                markWholeWord(word, threshold);
+                continue;
+            }
             for (std::uint32_t i = first; i <= end; ++i) {
                 const std::int32_t d = difference(i);
                 const std::uint32_t bit = i % kWordBits;
@@ -90,6 +96,51 @@ public:
 
 private:
     static constexpr std::uint32_t kWordBits = 64;
+    static constexpr std::uint32_t kFlagsPerPack = 8;
+
+    // markStrong's work on a word whose 64 samples all lie in the range: the
+    // flags are formed in bytes, a loop the compiler turns into vector
+    // instructions, then packed eight at a time into the word's bits.
+    void markWholeWord(std::uint32_t word, std::int32_t threshold) {
+        const std::uint8_t* before = greys_ + word * kWordBits - 1;
+        const std::uint8_t* after = greys_ + word * kWordBits + 1;
+        std::array<std::uint8_t, kWordBits> rising{};
+        std::array<std::uint8_t, kWordBits> falling{};
+        for (std::uint32_t n = 0; n < kWordBits; ++n) {
+            const int d = static_cast<int>(after[n]) - static_cast<int>(before[n]);
+            rising[n] = static_cast<std::uint8_t>(d >= threshold);
+            falling[n] = static_cast<std::uint8_t>(-d >= threshold);
+        }
+        masks_.rising[word] = packFlags(rising);
+        masks_.falling[word] = packFlags(falling);
+    }
+
+    // Bit n of the result is flag n (each 0 or 1).
+    static std::uint64_t packFlags(const std::array<std::uint8_t, kWordBits>& flags) {
+        std::uint64_t bits = 0;
+        for (std::uint32_t group = 0; group < kWordBits / kFlagsPerPack; ++group) {
+            bits |= packEight(flags.data() + group * kFlagsPerPack) << (group * kFlagsPerPack);
+        }
+        return bits;
+    }
+
+    // Eight 0/1 bytes into eight bits, flag j to bit j. With the bytes read
+    // as one little-endian word, flag j stands at bit 8j; the multiplier
+    // moves it to bit 56 + j, and no two partial products meet or carry into
+    // the top byte.
+    static std::uint64_t packEight(const std::uint8_t* flags) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kGather = 0x0102040810204080ULL;
+            constexpr std::uint32_t kTopByte = 56;
+            std::uint64_t word = 0;
+            std::memcpy(&word, flags, sizeof word);
+            return (word * kGather) >> kTopByte;
+        } else {
+            std::uint64_t bits = 0;
+            for (std::uint32_t j = 0; j < kFlagsPerPack; ++j) bits |= std::uint64_t{flags[j]} << j;
+            return bits;
+        }
+    }
 
     static std::uint32_t nextSet(const std::uint64_t* mask, std::uint32_t from, std::uint32_t last) {
         if (from > last) return last + 1;
