@@ -66,26 +66,18 @@ public:
     // Marks the strong samples from `from` to `last` in the line's masks, one
     // 64-sample word at a time without a branch per sample, so that the edge
     // search then jumps from strong sample to strong sample. Only for a
-    // threshold of at least 1, where no strong difference is zero.
+    // threshold of at least 1, where no strong difference is zero. The words
+    // at the range's ends are measured whole, reading into the margins of the
+    // greys, and cut to the range.
     void markStrong(std::uint32_t from, std::uint32_t last, std::int32_t threshold) {
         masks_ = samples_.strongMasks();
         for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
-            std::uint64_t rising = 0;
-            std::uint64_t falling = 0;
             const std::uint32_t first = std::max(word * kWordBits, from);
             const std::uint32_t end = std::min(word * kWordBits + kWordBits - 1, last);
-            if (end - first + 1 == kWordBits) {
-                markWholeWord(word, threshold);
-                continue;
-            }
-            for (std::uint32_t i = first; i <= end; ++i) {
-                const std::int32_t d = difference(i);
-                const std::uint32_t bit = i % kWordBits;
-                rising |= static_cast<std::uint64_t>(d >= threshold) << bit;
-                falling |= static_cast<std::uint64_t>(-d >= threshold) << bit;
-            }
-            masks_.rising[word] = rising;
-            masks_.falling[word] = falling;
+            const std::uint64_t range = bitsFromTo(first % kWordBits, end % kWordBits);
+            markWholeWord(word, threshold);
+            masks_.rising[word] &= range;
+            masks_.falling[word] &= range;
         }
     }
 
@@ -98,9 +90,18 @@ private:
     static constexpr std::uint32_t kWordBits = 64;
     static constexpr std::uint32_t kFlagsPerPack = 8;
 
-    // markStrong's work on a word whose 64 samples all lie in the range: the
-    // flags are formed in bytes, a loop the compiler turns into vector
-    // instructions, then packed eight at a time into the word's bits.
+    // Bits `from` to `to` (0 .. 63) set.
+    static std::uint64_t bitsFromTo(std::uint32_t from, std::uint32_t to) {
+        const std::uint64_t upToTo = to + 1 == kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << (to + 1)) - 1;
+        return upToTo & (~std::uint64_t{0} << from);
+    }
+
+    // Marks all 64 samples of a word: the flags are formed in bytes, a loop
+    // the compiler turns into vector instructions, then packed eight at a
+    // time into the word's bits.
+    // A word reads one grey before its first sample and one after its last;
+    // that of the last sample of a line lies at most 63 beyond its end.
+    static_assert(LineSamples::kGreyMargin >= kWordBits - 1);
     void markWholeWord(std::uint32_t word, std::int32_t threshold) {
         const std::uint8_t* before = greys_ + word * kWordBits - 1;
         const std::uint8_t* after = greys_ + word * kWordBits + 1;

@@ -117,7 +117,7 @@ void LineSamples::reserve(std::uint32_t n) {
     capacity_ = count_ = 0;
     constexpr std::uint32_t kMaskBits = 64;
     const std::uint32_t words = n / kMaskBits + 2;
-    greys_.reset(new std::uint8_t[n]);
+    greys_.reset(new std::uint8_t[n + 2 * kGreyMargin]());
     positions_.reset(new Point[n]);
     rising_.reset(new std::uint64_t[words]);
     falling_.reset(new std::uint64_t[words]);

@@ -39,9 +39,14 @@ public:
     LineSamples(const LineSamples&) = delete;
     LineSamples& operator=(const LineSamples&) = delete;
 
+    // Bytes before the first grey and after the room for the last that may
+    // be read, so that the edge search reads whole blocks of 64 samples at a
+    // line's ends and discards what lies outside the line.
+    static constexpr std::uint32_t kGreyMargin = 64;
+
     std::uint32_t count() const { return count_; }
-    const std::uint8_t* greys() const { return greys_.get(); }
-    std::uint8_t grey(std::uint32_t i) const { return greys_[i]; }
+    const std::uint8_t* greys() const { return greys_.get() + kGreyMargin; }
+    std::uint8_t grey(std::uint32_t i) const { return greys()[i]; }
     Point position(std::uint32_t i) const { return positions_[i]; }
 
     void clear() { count_ = 0; }
@@ -65,7 +70,7 @@ public:
     // Starts filling from image after reserving room for n samples.
     Filler startFilling(const GreyImage& image, std::uint32_t n) {
         reserve(n);
-        return Filler{image.pixels, greys_.get(), positions_.get(), 0};
+        return Filler{image.pixels, greys_.get() + kGreyMargin, positions_.get(), 0};
     }
     void finishFilling(const Filler& filler) { count_ = filler.count; }
 
