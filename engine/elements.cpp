@@ -18,6 +18,10 @@ constexpr std::uint32_t kInitialElementCapacity = 200;
 constexpr std::uint32_t kMinTrailingWidth = 2;
 // Samples whose differences are tested together when skipping a weak stretch.
 constexpr std::uint32_t kSkipBlock = 16;
+// Room beyond one element per strong sample that the edge search over marks
+// needs: the line's first element, the empty one a dark start puts before it,
+// and the element stored on the last visit without being kept.
+constexpr std::uint32_t kElementsBeyondStrong = 3;
 
 // The samples of a SampleList, read one by one.
 class SampleListLine {
@@ -81,13 +85,12 @@ public:
         }
     }
 
-    // The first sample from `from` to `last` whose mask bit is set; last + 1
-    // when there is none.
-    std::uint32_t nextRising(std::uint32_t from, std::uint32_t last) const { return nextSet(masks_.rising, from, last); }
-    std::uint32_t nextFalling(std::uint32_t from, std::uint32_t last) const { return nextSet(masks_.falling, from, last); }
+    std::uint64_t risingWord(std::uint32_t word) const { return masks_.rising[word]; }
+    std::uint64_t fallingWord(std::uint32_t word) const { return masks_.falling[word]; }
+
+    static constexpr std::uint32_t kWordBits = 64;
 
 private:
-    static constexpr std::uint32_t kWordBits = 64;
     static constexpr std::uint32_t kFlagsPerPack = 8;
 
     // Bits `from` to `to` (0 .. 63) set.
@@ -141,19 +144,6 @@ private:
             for (std::uint32_t j = 0; j < kFlagsPerPack; ++j) bits |= std::uint64_t{flags[j]} << j;
             return bits;
         }
-    }
-
-    static std::uint32_t nextSet(const std::uint64_t* mask, std::uint32_t from, std::uint32_t last) {
-        if (from > last) return last + 1;
-        std::uint32_t word = from / kWordBits;
-        std::uint64_t bits = mask[word] & (~std::uint64_t{0} << (from % kWordBits));
-        const std::uint32_t lastWord = last / kWordBits;
-        while (bits == 0) {
-            if (++word > lastWord) return last + 1;
-            bits = mask[word];
-        }
-        const std::uint32_t found = word * kWordBits + static_cast<std::uint32_t>(std::countr_zero(bits));
-        return found <= last ? found : last + 1;
     }
 
     bool anyStrongInBlock(std::uint32_t i, std::int32_t threshold) const {
@@ -211,52 +201,48 @@ public:
 private:
     bool strong(std::int32_t d) const { return std::abs(d) >= threshold_; }
 
-    // The loop of run from the first strong sample i on, over the marks.
+    // The loop of run from the first strong sample i on, over the marks. The
+    // strong samples are visited in order without a branch on their sense:
+    // a sample of the other sense starts the next edge and emits the element
+    // between the two edges before the current one, as followFalling and
+    // followRising emit it on meeting that sample; one of the same sense
+    // becomes the edge's position when it is steeper, the earliest of equals.
+    // Every visit stores the element that a change would emit, and only a
+    // change keeps it, so the list's room must hold one more than it keeps.
     void runMarked(std::uint32_t i) {
-        while (true) {
-            const std::int32_t d = line_.difference(i);
-            if (falling_ == 0 && rising_ == 0) emitFirstElement(i, d);
-            const bool more = d < 0 ? followFallingMarked(i) : followRisingMarked(i);
-            if (!more) return;
-        }
-    }
-
-    // followFalling over the marks: the falling samples before the first
-    // rising one compete for the steepest, in order, as there.
-    bool followFallingMarked(std::uint32_t& i) {
-        if (falling_ != 0 && rising_ != 0) emit(rising_ - falling_, falling_);
-        falling_ = i;
-        std::int32_t steepest = line_.difference(i);
-        const std::uint32_t opposite = line_.nextRising(i + 1, last_);
-        for (std::uint32_t j = line_.nextFalling(i + 1, opposite - 1); j < opposite;
-             j = line_.nextFalling(j + 1, opposite - 1)) {
-            const std::int32_t d = line_.difference(j);
-            if (d < steepest) {
-                steepest = d;
-                falling_ = j;
+        constexpr std::uint32_t kWordBits = Line::kWordBits;
+        elements_.reserve(line_.count() + kElementsBeyondStrong);
+        const std::int32_t d = line_.difference(i);
+        emitFirstElement(i, d);
+        Element* out = elements_.items();
+        std::uint32_t kept = elements_.count();
+        bool rising = d > 0;
+        std::uint32_t edge = i;
+        std::int32_t steepest = std::abs(d);
+        std::uint32_t previous = 0;  // the edge before the current one; 0: none yet
+        for (std::uint32_t word = i / kWordBits; word <= last_ / kWordBits; ++word) {
+            const std::uint64_t risingBits = line_.risingWord(word);
+            std::uint64_t strong = risingBits | line_.fallingWord(word);
+            if (word == i / kWordBits) strong &= (~std::uint64_t{0} << (i % kWordBits)) << 1;  // after i
+            for (; strong != 0; strong &= strong - 1) {
+                const auto bit = static_cast<std::uint32_t>(std::countr_zero(strong));
+                const std::uint32_t j = word * kWordBits + bit;
+                const bool risingHere = ((risingBits >> bit) & 1) != 0;
+                const std::int32_t steepness = std::abs(line_.difference(j));
+                const bool change = risingHere != rising;
+                const Point at = line_.position(previous);
+                out[kept] = Element{edge - previous, at.x, at.y};
+                kept += static_cast<std::uint32_t>(change & (previous != 0));
+                previous = change ? edge : previous;
+                const bool take = change | (steepness > steepest);
+                edge = take ? j : edge;
+                steepest = take ? steepness : steepest;
+                rising = risingHere;
             }
         }
-        if (opposite > last_) return false;
-        i = opposite;
-        return true;
-    }
-
-    bool followRisingMarked(std::uint32_t& i) {
-        if (falling_ != 0 && rising_ != 0) emit(falling_ - rising_, rising_);
-        rising_ = i;
-        std::int32_t steepest = line_.difference(i);
-        const std::uint32_t opposite = line_.nextFalling(i + 1, last_);
-        for (std::uint32_t j = line_.nextRising(i + 1, opposite - 1); j < opposite;
-             j = line_.nextRising(j + 1, opposite - 1)) {
-            const std::int32_t d = line_.difference(j);
-            if (d > steepest) {
-                steepest = d;
-                rising_ = j;
-            }
-        }
-        if (opposite > last_) return false;
-        i = opposite;
-        return true;
+        elements_.setWrittenCount(kept);
+        rising_ = rising ? edge : previous;
+        falling_ = rising ? previous : edge;
     }
 
     void emit(std::uint32_t width, std::uint32_t at) {

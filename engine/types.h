@@ -106,7 +106,12 @@ struct Element {
 };
 
 class SampleList : public PodList<Sample> {};
-class ElementList : public PodList<Element> {};
+class ElementList : public PodList<Element> {
+public:
+    // For a writer that stores elements straight into the room it reserved:
+    // the first n stored are the list.
+    void setWrittenCount(std::uint32_t n) { setCount(n); }
+};
 
 // The GS1 mark of a result. A Code 128 symbol that begins with FNC1 is
 // GS1-128: its data are GS1 element strings, with ASCII GS (0x1D) ending each
