@@ -75,11 +75,20 @@ public:
     // greys, and cut to the range.
     void markStrong(std::uint32_t from, std::uint32_t last, std::int32_t threshold) {
         masks_ = samples_.strongMasks();
+        // No difference of two greys reaches more than the largest grey.
+        constexpr std::int32_t kLargestDifference = 255;
+        if (threshold > kLargestDifference) {
+            for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
+                masks_.rising[word] = masks_.falling[word] = 0;
+            }
+            return;
+        }
+        const auto strongByte = static_cast<std::uint8_t>(threshold);
         for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
             const std::uint32_t first = std::max(word * kWordBits, from);
             const std::uint32_t end = std::min(word * kWordBits + kWordBits - 1, last);
             const std::uint64_t range = bitsFromTo(first % kWordBits, end % kWordBits);
-            markWholeWord(word, threshold);
+            markWholeWord(word, strongByte);
             masks_.rising[word] &= range;
             masks_.falling[word] &= range;
         }
@@ -105,15 +114,18 @@ private:
     // A word reads one grey before its first sample and one after its last;
     // that of the last sample of a line lies at most 63 beyond its end.
     static_assert(LineSamples::kGreyMargin >= kWordBits - 1);
-    void markWholeWord(std::uint32_t word, std::int32_t threshold) {
+    // The differences are taken in bytes, which a vector register holds 16
+    // of: the larger grey minus the smaller one cannot wrap.
+    void markWholeWord(std::uint32_t word, std::uint8_t threshold) {
         const std::uint8_t* before = greys_ + word * kWordBits - 1;
         const std::uint8_t* after = greys_ + word * kWordBits + 1;
         std::array<std::uint8_t, kWordBits> rising{};
         std::array<std::uint8_t, kWordBits> falling{};
         for (std::uint32_t n = 0; n < kWordBits; ++n) {
-            const int d = static_cast<int>(after[n]) - static_cast<int>(before[n]);
-            rising[n] = static_cast<std::uint8_t>(d >= threshold);
-            falling[n] = static_cast<std::uint8_t>(-d >= threshold);
+            const std::uint8_t a = after[n];
+            const std::uint8_t b = before[n];
+            rising[n] = static_cast<std::uint8_t>((a > b) & (static_cast<std::uint8_t>(a - b) >= threshold));
+            falling[n] = static_cast<std::uint8_t>((b > a) & (static_cast<std::uint8_t>(b - a) >= threshold));
         }
         masks_.rising[word] = packFlags(rising);
         masks_.falling[word] = packFlags(falling);
