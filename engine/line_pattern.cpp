@@ -68,7 +68,16 @@ void LinePattern::read(const GreyImage& image, const Stretch& stretch, LineSampl
     const std::uint8_t* pixels = image.pixels;
     const std::ptrdiff_t base = std::ptrdiff_t{stretch.origin.y} * width_ + stretch.origin.x;
     const std::ptrdiff_t* offsets = offsets_.items() + stretch.first;
-    for (std::uint32_t i = 0; i < stretch.count; ++i) greys[i] = pixels[base + offsets[i]];
+    // Four at a time, so that the loop's own count and test are shared.
+    constexpr std::uint32_t kUnroll = 4;
+    std::uint32_t i = 0;
+    for (; i + kUnroll <= stretch.count; i += kUnroll) {
+        greys[i] = pixels[base + offsets[i]];
+        greys[i + 1] = pixels[base + offsets[i + 1]];
+        greys[i + 2] = pixels[base + offsets[i + 2]];
+        greys[i + 3] = pixels[base + offsets[i + 3]];
+    }
+    for (; i < stretch.count; ++i) greys[i] = pixels[base + offsets[i]];
 }
 
 }  // namespace vantry
