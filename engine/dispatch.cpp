@@ -85,6 +85,7 @@ bool Dispatcher::decodeElements(const ElementList& elements, BarcodeResult& resu
 
 bool Dispatcher::locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
                               std::int32_t& last) {
+    const DecoderSet::LineSearch search(decoders_, elements);
     for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
         if (!enabled(*decoder)) continue;
         if (decoder->locate(elements, first, last) == DECODE_OK) {
