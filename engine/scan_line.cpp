@@ -118,6 +118,7 @@ void DirectionWalk::prepare(const GreyImage& image, float angle, bool tabulate) 
     if (slanted) {
         radians_ = static_cast<double>(angle) * kPi * kOneOver180;
         tangent_ = static_cast<float>(std::tan(radians_));
+        sine_ = std::sin(radians_);
     }
     if (!tabulate) return;
     if (slanted) tabulateRows();
@@ -282,7 +283,7 @@ DirectionWalk::LineGeometry DirectionWalk::place(std::int32_t k, std::int32_t sp
     }
 
     const float t = tangent_;
-    const std::int32_t m = halfW + truncToInt(distance / std::sin(radians_));
+    const std::int32_t m = halfW + truncToInt(distance / sine_);
     std::int32_t x0 = m - truncToInt(static_cast<float>(halfH) / t);
     std::int32_t y0 = halfH - truncToInt(static_cast<float>(m) * t);
     if (x0 < 0) x0 = 0;

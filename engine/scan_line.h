@@ -130,6 +130,7 @@ private:
     const GreyImage* image_ = nullptr;
     float angle_ = 0.0f;
     double radians_ = 0.0;
+    double sine_ = 0.0;   // of radians_, for placing each line
     float tangent_ = 0.0f;
     PodList<std::int32_t> rows_;   // the table; its first entry stands for step or column rowsFirst_
     std::int32_t rowsFirst_ = 0;
