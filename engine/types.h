@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "containers.h"
 
@@ -43,7 +44,7 @@ public:
     void copyFrom(const GreyImage& other) {
         allocate(other.width, other.height);
         const std::size_t size = static_cast<std::size_t>(width) * height;
-        for (std::size_t i = 0; i < size; ++i) pixels[i] = other.pixels[i];
+        if (size != 0) std::memcpy(pixels, other.pixels, size);
         maxValue = other.maxValue;
     }
 
