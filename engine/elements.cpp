@@ -94,6 +94,8 @@ public:
         }
     }
 
+    // The size of the difference across a marked sample.
+    std::int32_t steepness(std::uint32_t i) const { return masks_.steepness[i]; }
     std::uint64_t risingWord(std::uint32_t word) const { return masks_.rising[word]; }
     std::uint64_t fallingWord(std::uint32_t word) const { return masks_.falling[word]; }
 
@@ -121,12 +123,17 @@ private:
         const std::uint8_t* after = greys_ + word * kWordBits + 1;
         std::array<std::uint8_t, kWordBits> rising{};
         std::array<std::uint8_t, kWordBits> falling{};
+        std::array<std::uint8_t, kWordBits> steepness{};
         for (std::uint32_t n = 0; n < kWordBits; ++n) {
             const std::uint8_t a = after[n];
             const std::uint8_t b = before[n];
             rising[n] = static_cast<std::uint8_t>((a > b) & (static_cast<std::uint8_t>(a - b) >= threshold));
             falling[n] = static_cast<std::uint8_t>((b > a) & (static_cast<std::uint8_t>(b - a) >= threshold));
+            steepness[n] = static_cast<std::uint8_t>(a > b ? a - b : b - a);
         }
+        // Stored through a copy: written in the loop they could be the greys
+        // it reads, for all the compiler knows, and it would not vectorize.
+        std::memcpy(masks_.steepness + word * kWordBits, steepness.data(), kWordBits);
         masks_.rising[word] = packFlags(rising);
         masks_.falling[word] = packFlags(falling);
     }
@@ -240,7 +247,7 @@ private:
                 const auto bit = static_cast<std::uint32_t>(std::countr_zero(strong));
                 const std::uint32_t j = word * kWordBits + bit;
                 const bool risingHere = ((risingBits >> bit) & 1) != 0;
-                const std::int32_t steepness = std::abs(line_.difference(j));
+                const std::int32_t steepness = line_.steepness(j);
                 const bool change = risingHere != rising;
                 const Point at = line_.position(previous);
                 out[kept] = Element{edge - previous, at.x, at.y};

@@ -68,16 +68,19 @@ public:
     // Scratch for the edge search: one bit per sample, set where the grey
     // difference across the sample rises or falls by at least a threshold.
     // Kept with the samples so that no line allocates its own.
+    // With them, the size of each sample's difference, at most one byte.
     struct StrongMasks {
         std::uint64_t* rising = nullptr;
         std::uint64_t* falling = nullptr;
+        std::uint8_t* steepness = nullptr;
     };
-    StrongMasks strongMasks() const { return StrongMasks{rising_.get(), falling_.get()}; }
+    StrongMasks strongMasks() const { return StrongMasks{rising_.get(), falling_.get(), steepness_.get()}; }
 
 private:
     std::unique_ptr<std::uint8_t[]> greys_;
     std::unique_ptr<std::uint64_t[]> rising_;
     std::unique_ptr<std::uint64_t[]> falling_;
+    std::unique_ptr<std::uint8_t[]> steepness_;
     std::uint32_t capacity_ = 0;
     std::uint32_t count_ = 0;
     const Point* steps_ = nullptr;
