@@ -4,11 +4,12 @@ namespace vantry {
 
 DecoderSet::DecoderSet() {
     for (UpcaDecoder* decoder : std::array<UpcaDecoder*, 4>{&upca_, &ean13_, &ean8_, &upce_}) {
-        decoder->shareLines(&eanUpcShare_);
+        decoder->shareLines(&lineShare_);
     }
+    code128_.shareLines(&lineShare_);
 }
 
-DecoderSet::LineSearch::LineSearch(DecoderSet& set, const ElementList& line) : share_(set.eanUpcShare_) {
+DecoderSet::LineSearch::LineSearch(DecoderSet& set, const ElementList& line) : share_(set.lineShare_) {
     share_.startLine(&line);
 }
 

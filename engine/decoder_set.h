@@ -21,8 +21,8 @@ public:
     DecoderSet(const DecoderSet&) = delete;
     DecoderSet& operator=(const DecoderSet&) = delete;
 
-    // While a LineSearch lives, the EAN/UPC decoders of the set share what
-    // they measure of `line` (see EanUpcLineShare).
+    // While a LineSearch lives, the line searches of the set share what
+    // they measure of `line` (see LineShare).
     class LineSearch {
     public:
         LineSearch(DecoderSet& set, const ElementList& line);
@@ -31,7 +31,7 @@ public:
         LineSearch& operator=(const LineSearch&) = delete;
 
     private:
-        EanUpcLineShare& share_;
+        LineShare& share_;
     };
 
     // Hands every decoder the options of the scan that is starting.
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    EanUpcLineShare eanUpcShare_;
+    LineShare lineShare_;
     // Constructed in this order, destroyed in reverse.
     Code39Decoder code39_;
     Code128Decoder code128_;

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/symbologies/decoder.h"
-#include "engine/symbologies/ean_upc_line.h"
+#include "engine/symbologies/line_share.h"
 
 namespace vantry {
 
@@ -30,7 +30,7 @@ public:
 
     // The line searches of the decoders given the same share (see
     // DecoderSet) measure a line once between them; null: alone.
-    void shareLines(EanUpcLineShare* share) { share_ = share; }
+    void shareLines(LineShare* share) { share_ = share; }
 
 protected:
     UpcaDecoder(std::uint32_t halfDigits, std::uint32_t barCount, std::uint32_t elementCount);
@@ -111,7 +111,7 @@ private:
     // Shared with the other decoders of a set, or the decoder's own.
     const PodList<std::uint64_t>* widthSums_ = nullptr;
     PodList<std::uint64_t> ownSums_;
-    EanUpcLineShare* share_ = nullptr;
+    LineShare* share_ = nullptr;
     std::uint64_t widthOf(std::uint32_t first, std::uint32_t count) const {
         return (*widthSums_)[first + count] - (*widthSums_)[first];
     }

@@ -1,8 +1,8 @@
-// What the EAN/UPC line searches of one DecoderSet share while they search
-// one line: the running sums of its widths, made once instead of once per
-// decoder, and the window starts whose guards may fit, per shape of window.
-// UPC-A and EAN-13 windows have the same guards, so the later search tries
-// only the starts the earlier one listed.
+// What the line searches of one DecoderSet share while they search one line:
+// the running sums of its widths, made once instead of once per decoder, and
+// the EAN/UPC window starts whose guards may fit, per shape of window. UPC-A
+// and EAN-13 windows have the same guards, so the later search tries only
+// the starts the earlier one listed.
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@
 
 namespace vantry {
 
-class EanUpcLineShare {
+class LineShare {
 public:
     // Begins sharing for `line`; null ends it.
     void startLine(const ElementList* line);

@@ -1,4 +1,4 @@
-#include "engine/symbologies/ean_upc_line.h"
+#include "engine/symbologies/line_share.h"
 
 namespace vantry {
 
@@ -9,20 +9,20 @@ void sumWidths(const ElementList& line, PodList<std::uint64_t>& sums) {
     for (std::uint32_t i = 0; i < line.count(); ++i) sums.pushUnchecked(sums[i] + line[i].width);
 }
 
-void EanUpcLineShare::startLine(const ElementList* line) {
+void LineShare::startLine(const ElementList* line) {
     line_ = line;
     summed_ = false;
     for (Listing& listing : listings_) listing.whole = false;
     nextListing_ = 0;
 }
 
-const PodList<std::uint64_t>& EanUpcLineShare::sums() {
+const PodList<std::uint64_t>& LineShare::sums() {
     if (!summed_) sumWidths(*line_, sums_);
     summed_ = true;
     return sums_;
 }
 
-const PodList<std::uint32_t>* EanUpcLineShare::listedStarts(std::uint32_t shape) const {
+const PodList<std::uint32_t>* LineShare::listedStarts(std::uint32_t shape) const {
     for (const Listing& listing : listings_) {
         if (listing.whole && listing.shape == shape) return &listing.starts;
     }
@@ -31,7 +31,7 @@ const PodList<std::uint32_t>* EanUpcLineShare::listedStarts(std::uint32_t shape)
 
 // Listings are taken in turn; with more shapes than listings the oldest is
 // overwritten, which only costs a later search its shortcut.
-std::uint32_t EanUpcLineShare::startListing(std::uint32_t shape) {
+std::uint32_t LineShare::startListing(std::uint32_t shape) {
     const std::uint32_t number = nextListing_;
     nextListing_ = (nextListing_ + 1) % kListings;
     Listing& listing = listings_[number];
