@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace vantry {
 namespace {
@@ -139,12 +140,13 @@ private:
     }
 
     // Bit n of the result is flag n (each 0 or 1).
+    // The eight groups are spelled out by the fold, so that no loop is kept.
     static std::uint64_t packFlags(const std::array<std::uint8_t, kWordBits>& flags) {
-        std::uint64_t bits = 0;
-        for (std::uint32_t group = 0; group < kWordBits / kFlagsPerPack; ++group) {
-            bits |= packEight(flags.data() + group * kFlagsPerPack) << (group * kFlagsPerPack);
-        }
-        return bits;
+        return packGroups(flags.data(), std::make_index_sequence<kWordBits / kFlagsPerPack>{});
+    }
+    template <std::size_t... Group>
+    static std::uint64_t packGroups(const std::uint8_t* flags, std::index_sequence<Group...>) {
+        return ((packEight(flags + Group * kFlagsPerPack) << (Group * kFlagsPerPack)) | ...);
     }
 
     // Eight 0/1 bytes into eight bits, flag j to bit j. With the bytes read
