@@ -44,6 +44,14 @@ struct OpenRun {
     }
 };
 
+// The first light element from i on at least a quiet zone wide; the count
+// when there is none. Light elements stand at even positions.
+std::uint32_t nextQuietZone(const ElementList& elements, std::uint32_t i) {
+    i += i % 2;
+    while (i < elements.count() && elements[i].width < kMinQuietZone) i += 2;
+    return i;
+}
+
 }  // namespace
 
 void fillResult(const SymbologyDecoder& decoder, BarcodeResult& result) {
@@ -100,6 +108,12 @@ bool Dispatcher::searchRuns(const ElementList& elements, BarcodeResult& result, 
                             std::int32_t& last) {
     OpenRun run;
     for (std::uint32_t i = 0; i < elements.count(); ++i) {
+        // Without an open run only a quiet zone matters: bars and narrower
+        // spaces are passed over here as the steps below would pass them.
+        if (!run.open) {
+            i = nextQuietZone(elements, i);
+            if (i >= elements.count()) break;
+        }
         const std::uint32_t width = elements[i].width;
         const bool light = i % 2 == 0;
         if (!light) {
