@@ -1,5 +1,7 @@
 #include "engine/first_pass_record.h"
 
+#include <cstring>
+
 #include "engine/dispatch.h"
 
 namespace vantry {
@@ -23,13 +25,39 @@ bool mayBeReadAtHigherThreshold(std::uint32_t elements) {
 
 }  // namespace
 
-void FirstPassRecord::recordLine(std::uint32_t elements) {
-    verdicts_.push(mayBeReadAtHigherThreshold(elements) ? Verdict::Walk : Verdict::SkipFewEdges);
+void FirstPassRecord::startRecording(std::size_t greys) {
+    lines_.clear();
+    valid_ = true;
+    greysUsed_ = 0;
+    const std::size_t wanted = greys < kMostGreys ? greys : kMostGreys;
+    if (greysCapacity_ < wanted) {
+        greys_.reset();
+        greysCapacity_ = 0;
+        greys_.reset(new std::uint8_t[wanted]);
+        greysCapacity_ = wanted;
+    }
 }
 
-FirstPassRecord::Verdict FirstPassRecord::next() {
-    if (!valid_ || next_ >= verdicts_.count()) return Verdict::Walk;
-    return verdicts_[next_++];
+void FirstPassRecord::recordLine(std::uint32_t elements, const std::uint8_t* greys, std::uint32_t count) {
+    if (!mayBeReadAtHigherThreshold(elements)) {
+        lines_.push(Line{Verdict::SkipFewEdges, 0, 0});
+        return;
+    }
+    Line line{Verdict::Walk, 0, 0};
+    if (count != 0 && greysCapacity_ - greysUsed_ >= count) {
+        std::memcpy(greys_.get() + greysUsed_, greys, count);
+        line.greysCount = count;
+        line.greysAt = greysUsed_;
+        greysUsed_ += count;
+    }
+    lines_.push(line);
+}
+
+FirstPassRecord::Replay FirstPassRecord::next() {
+    if (!valid_ || next_ >= lines_.count()) return Replay{};
+    const Line& line = lines_[next_++];
+    if (line.greysCount == 0) return Replay{line.verdict, nullptr, 0};
+    return Replay{line.verdict, greys_.get() + line.greysAt, line.greysCount};
 }
 
 }  // namespace vantry

@@ -1,6 +1,7 @@
 #include "engine/line_pattern.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/scan_line.h"
 
@@ -78,6 +79,11 @@ void LinePattern::read(const GreyImage& image, const Stretch& stretch, LineSampl
         greys[i + 3] = pixels[base + offsets[i + 3]];
     }
     for (; i < stretch.count; ++i) greys[i] = pixels[base + offsets[i]];
+}
+
+void LinePattern::take(const Stretch& stretch, const std::uint8_t* greys, LineSamples& samples) const {
+    std::uint8_t* into = samples.fill(stretch.count, steps_.items() + stretch.first, stretch.origin);
+    if (stretch.count != 0) std::memcpy(into, greys, stretch.count);
 }
 
 }  // namespace vantry

@@ -52,6 +52,9 @@ public:
     // Fills samples with the greys of the stretch of image, which must be
     // the image the pattern was built for.
     void read(const GreyImage& image, const Stretch& stretch, LineSamples& samples) const;
+    // Fills samples with the stretch's positions and the greys given, which
+    // a read of the same stretch over the same image gave.
+    void take(const Stretch& stretch, const std::uint8_t* greys, LineSamples& samples) const;
 
     void clear();
 

@@ -23,7 +23,8 @@ private:
     void sweep();
     // Returns false when the scan has found enough.
     bool scanDirection(float angle);
-    bool processLine(std::int32_t k, BarcodeResult& result, bool& more);
+    // known: the line's greys from the first pass, or none.
+    bool processLine(std::int32_t k, const FirstPassRecord::Replay& known, BarcodeResult& result, bool& more);
     bool enough() const;
 
     std::int32_t lineSpacing_ = 5;

@@ -235,6 +235,20 @@ void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offs
     }
 }
 
+void DirectionWalk::walkKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, const std::uint8_t* greys,
+                              std::uint32_t count, LineSamples& samples, LinePlacement& placement) {
+    LinePlacement known;
+    const LineGeometry line = place(k, spacing, offset, known);
+    const LinePattern::Stretch stretch = patterned_ ? stretchOf(line) : LinePattern::Stretch{};
+    if (line.kind == LineGeometry::Kind::None || !patterned_ || stretch.count != count) {
+        walk(k, spacing, offset, samples, placement);
+        return;
+    }
+    placement = known;
+    samples.clear();
+    pattern_.take(stretch, greys, samples);
+}
+
 LinePattern::Stretch DirectionWalk::stretchOf(const LineGeometry& line) {
     switch (line.kind) {
         case LineGeometry::Kind::Row: return pattern_.wholeStretch(Point{0, line.y0});

@@ -100,6 +100,10 @@ public:
               LinePlacement& placement);
     void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
               LinePlacement& placement) const;
+    // The same walk with the line's greys given, `count` of them, as an
+    // earlier walk of the line over the same image read them.
+    void walkKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, const std::uint8_t* greys,
+                   std::uint32_t count, LineSamples& samples, LinePlacement& placement);
 
     // The row of step `step` of a line slanting down to the right, relative to its first row.
     std::int32_t rowOffsetAt(std::int32_t step) const;
