@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: peer_speed [--repeats N] CORPUS_DIR\n");
         return 2;
     }
-    Readers readers = {makeVantryReader(), makeZxingReader(), makeZbarReader()};
+    // Vantry with the sweep alone, as vantry-scan --fast reads.
+    Readers readers = {makeVantryReader(false), makeZxingReader(), makeZbarReader()};
     Seconds corpus{};
     vantry::GreyImage image;
     for (const CorpusFolder& folder : listCorpus(root)) {

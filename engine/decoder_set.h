@@ -17,6 +17,23 @@ namespace vantry {
 
 class DecoderSet {
 public:
+    DecoderSet();
+    DecoderSet(const DecoderSet&) = delete;
+    DecoderSet& operator=(const DecoderSet&) = delete;
+
+    // While a LineSearch lives, the line searches of the set share what
+    // they measure of `line` (see LineShare).
+    class LineSearch {
+    public:
+        LineSearch(DecoderSet& set, const ElementList& line);
+        ~LineSearch();
+        LineSearch(const LineSearch&) = delete;
+        LineSearch& operator=(const LineSearch&) = delete;
+
+    private:
+        LineShare& share_;
+    };
+
     // Hands every decoder the options of the scan that is starting.
     void setOptions(const DecodeOptions* options);
 
@@ -33,6 +50,7 @@ public:
     }
 
 private:
+    LineShare lineShare_;
     // Constructed in this order, destroyed in reverse.
     Code39Decoder code39_;
     Code128Decoder code128_;

@@ -9,6 +9,9 @@ namespace {
 constexpr std::uint32_t kMinQuietZone = 10;
 // Runs with fewer bars are not offered: no symbol read from runs is shorter.
 constexpr std::uint32_t kMinRunBars = 8;
+// A run offered stands between two quiet zones and holds kMinRunBars bars
+// with the spaces between them.
+static_assert(1 + (2 * kMinRunBars - 1) + 1 >= kMinReadableElements);
 // Inside a candidate no element reaches this multiple of its narrowest one.
 constexpr float kMaxElementSpread = 6.5f;
 constexpr float kNoNarrowest = 3.4e38f;
@@ -40,6 +43,14 @@ struct OpenRun {
         return 2 * width <= marginWidth && w < kMaxElementSpread * narrowest;
     }
 };
+
+// The first light element from i on at least a quiet zone wide; the count
+// when there is none. Light elements stand at even positions.
+std::uint32_t nextQuietZone(const ElementList& elements, std::uint32_t i) {
+    i += i % 2;
+    while (i < elements.count() && elements[i].width < kMinQuietZone) i += 2;
+    return i;
+}
 
 }  // namespace
 
@@ -82,6 +93,7 @@ bool Dispatcher::decodeElements(const ElementList& elements, BarcodeResult& resu
 
 bool Dispatcher::locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
                               std::int32_t& last) {
+    const DecoderSet::LineSearch search(decoders_, elements);
     for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
         if (!enabled(*decoder)) continue;
         if (decoder->locate(elements, first, last) == DECODE_OK) {
@@ -96,6 +108,12 @@ bool Dispatcher::searchRuns(const ElementList& elements, BarcodeResult& result, 
                             std::int32_t& last) {
     OpenRun run;
     for (std::uint32_t i = 0; i < elements.count(); ++i) {
+        // Without an open run only a quiet zone matters: bars and narrower
+        // spaces are passed over here as the steps below would pass them.
+        if (!run.open) {
+            i = nextQuietZone(elements, i);
+            if (i >= elements.count()) break;
+        }
         const std::uint32_t width = elements[i].width;
         const bool light = i % 2 == 0;
         if (!light) {

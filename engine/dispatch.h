@@ -12,6 +12,9 @@ namespace vantry {
 
 // Lines with fewer elements are not worth a whole-line search.
 constexpr std::uint32_t kMinLocateElements = 14;
+// No line with fewer elements yields a symbol: the whole-line search needs
+// kMinLocateElements, and a run needs more (see dispatch.cpp).
+constexpr std::uint32_t kMinReadableElements = kMinLocateElements;
 
 class Dispatcher {
 public:

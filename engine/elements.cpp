@@ -1,12 +1,15 @@
 #include "engine/elements.h"
 
+#include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/scan_line.h"
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 namespace vantry {
 namespace {
@@ -16,6 +19,10 @@ constexpr std::uint32_t kInitialElementCapacity = 200;
 constexpr std::uint32_t kMinTrailingWidth = 2;
 // Samples whose differences are tested together when skipping a weak stretch.
 constexpr std::uint32_t kSkipBlock = 16;
+// Room beyond one element per strong sample that the edge search over marks
+// needs: the line's first element, the empty one a dark start puts before it,
+// and the element stored on the last visit without being kept.
+constexpr std::uint32_t kElementsBeyondStrong = 3;
 
 // The samples of a SampleList, read one by one.
 class SampleListLine {
@@ -64,44 +71,100 @@ public:
     // Marks the strong samples from `from` to `last` in the line's masks, one
     // 64-sample word at a time without a branch per sample, so that the edge
     // search then jumps from strong sample to strong sample. Only for a
-    // threshold of at least 1, where no strong difference is zero.
+    // threshold of at least 1, where no strong difference is zero. The words
+    // at the range's ends are measured whole, reading into the margins of the
+    // greys, and cut to the range.
     void markStrong(std::uint32_t from, std::uint32_t last, std::int32_t threshold) {
         masks_ = samples_.strongMasks();
+        // No difference of two greys reaches more than the largest grey.
+        constexpr std::int32_t kLargestDifference = 255;
+        if (threshold > kLargestDifference) {
+            for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
+                masks_.rising[word] = masks_.falling[word] = 0;
+            }
+            return;
+        }
+        const auto strongByte = static_cast<std::uint8_t>(threshold);
         for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
-            std::uint64_t rising = 0;
-            std::uint64_t falling = 0;
             const std::uint32_t first = std::max(word * kWordBits, from);
             const std::uint32_t end = std::min(word * kWordBits + kWordBits - 1, last);
-            for (std::uint32_t i = first; i <= end; ++i) {
-                const std::int32_t d = difference(i);
-                const std::uint32_t bit = i % kWordBits;
-                rising |= static_cast<std::uint64_t>(d >= threshold) << bit;
-                falling |= static_cast<std::uint64_t>(-d >= threshold) << bit;
-            }
-            masks_.rising[word] = rising;
-            masks_.falling[word] = falling;
+            const std::uint64_t range = bitsFromTo(first % kWordBits, end % kWordBits);
+            markWholeWord(word, strongByte);
+            masks_.rising[word] &= range;
+            masks_.falling[word] &= range;
         }
     }
 
-    // The first sample from `from` to `last` whose mask bit is set; last + 1
-    // when there is none.
-    std::uint32_t nextRising(std::uint32_t from, std::uint32_t last) const { return nextSet(masks_.rising, from, last); }
-    std::uint32_t nextFalling(std::uint32_t from, std::uint32_t last) const { return nextSet(masks_.falling, from, last); }
+    // The size of the difference across a marked sample.
+    std::int32_t steepness(std::uint32_t i) const { return masks_.steepness[i]; }
+    std::uint64_t risingWord(std::uint32_t word) const { return masks_.rising[word]; }
+    std::uint64_t fallingWord(std::uint32_t word) const { return masks_.falling[word]; }
 
-private:
     static constexpr std::uint32_t kWordBits = 64;
 
-    static std::uint32_t nextSet(const std::uint64_t* mask, std::uint32_t from, std::uint32_t last) {
-        if (from > last) return last + 1;
-        std::uint32_t word = from / kWordBits;
-        std::uint64_t bits = mask[word] & (~std::uint64_t{0} << (from % kWordBits));
-        const std::uint32_t lastWord = last / kWordBits;
-        while (bits == 0) {
-            if (++word > lastWord) return last + 1;
-            bits = mask[word];
+private:
+    static constexpr std::uint32_t kFlagsPerPack = 8;
+
+    // Bits `from` to `to` (0 .. 63) set.
+    static std::uint64_t bitsFromTo(std::uint32_t from, std::uint32_t to) {
+        const std::uint64_t upToTo = to + 1 == kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << (to + 1)) - 1;
+        return upToTo & (~std::uint64_t{0} << from);
+    }
+
+    // Marks all 64 samples of a word: the flags are formed in bytes, a loop
+    // the compiler turns into vector instructions, then packed eight at a
+    // time into the word's bits.
+    // A word reads one grey before its first sample and one after its last;
+    // that of the last sample of a line lies at most 63 beyond its end.
+    static_assert(LineSamples::kGreyMargin >= kWordBits - 1);
+    // The differences are taken in bytes, which a vector register holds 16
+    // of: the larger grey minus the smaller one cannot wrap.
+    void markWholeWord(std::uint32_t word, std::uint8_t threshold) {
+        const std::uint8_t* before = greys_ + word * kWordBits - 1;
+        const std::uint8_t* after = greys_ + word * kWordBits + 1;
+        std::array<std::uint8_t, kWordBits> rising{};
+        std::array<std::uint8_t, kWordBits> falling{};
+        std::array<std::uint8_t, kWordBits> steepness{};
+        for (std::uint32_t n = 0; n < kWordBits; ++n) {
+            const std::uint8_t a = after[n];
+            const std::uint8_t b = before[n];
+            rising[n] = static_cast<std::uint8_t>((a > b) & (static_cast<std::uint8_t>(a - b) >= threshold));
+            falling[n] = static_cast<std::uint8_t>((b > a) & (static_cast<std::uint8_t>(b - a) >= threshold));
+            steepness[n] = static_cast<std::uint8_t>(a > b ? a - b : b - a);
         }
-        const std::uint32_t found = word * kWordBits + static_cast<std::uint32_t>(std::countr_zero(bits));
-        return found <= last ? found : last + 1;
+        // Stored through a copy: written in the loop they could be the greys
+        // it reads, for all the compiler knows, and it would not vectorize.
+        std::memcpy(masks_.steepness + word * kWordBits, steepness.data(), kWordBits);
+        masks_.rising[word] = packFlags(rising);
+        masks_.falling[word] = packFlags(falling);
+    }
+
+    // Bit n of the result is flag n (each 0 or 1).
+    // The eight groups are spelled out by the fold, so that no loop is kept.
+    static std::uint64_t packFlags(const std::array<std::uint8_t, kWordBits>& flags) {
+        return packGroups(flags.data(), std::make_index_sequence<kWordBits / kFlagsPerPack>{});
+    }
+    template <std::size_t... Group>
+    static std::uint64_t packGroups(const std::uint8_t* flags, std::index_sequence<Group...>) {
+        return ((packEight(flags + Group * kFlagsPerPack) << (Group * kFlagsPerPack)) | ...);
+    }
+
+    // Eight 0/1 bytes into eight bits, flag j to bit j. With the bytes read
+    // as one little-endian word, flag j stands at bit 8j; the multiplier
+    // moves it to bit 56 + j, and no two partial products meet or carry into
+    // the top byte.
+    static std::uint64_t packEight(const std::uint8_t* flags) {
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kGather = 0x0102040810204080ULL;
+            constexpr std::uint32_t kTopByte = 56;
+            std::uint64_t word = 0;
+            std::memcpy(&word, flags, sizeof word);
+            return (word * kGather) >> kTopByte;
+        } else {
+            std::uint64_t bits = 0;
+            for (std::uint32_t j = 0; j < kFlagsPerPack; ++j) bits |= std::uint64_t{flags[j]} << j;
+            return bits;
+        }
     }
 
     bool anyStrongInBlock(std::uint32_t i, std::int32_t threshold) const {
@@ -159,52 +222,48 @@ public:
 private:
     bool strong(std::int32_t d) const { return std::abs(d) >= threshold_; }
 
-    // The loop of run from the first strong sample i on, over the marks.
+    // The loop of run from the first strong sample i on, over the marks. The
+    // strong samples are visited in order without a branch on their sense:
+    // a sample of the other sense starts the next edge and emits the element
+    // between the two edges before the current one, as followFalling and
+    // followRising emit it on meeting that sample; one of the same sense
+    // becomes the edge's position when it is steeper, the earliest of equals.
+    // Every visit stores the element that a change would emit, and only a
+    // change keeps it, so the list's room must hold one more than it keeps.
     void runMarked(std::uint32_t i) {
-        while (true) {
-            const std::int32_t d = line_.difference(i);
-            if (falling_ == 0 && rising_ == 0) emitFirstElement(i, d);
-            const bool more = d < 0 ? followFallingMarked(i) : followRisingMarked(i);
-            if (!more) return;
-        }
-    }
-
-    // followFalling over the marks: the falling samples before the first
-    // rising one compete for the steepest, in order, as there.
-    bool followFallingMarked(std::uint32_t& i) {
-        if (falling_ != 0 && rising_ != 0) emit(rising_ - falling_, falling_);
-        falling_ = i;
-        std::int32_t steepest = line_.difference(i);
-        const std::uint32_t opposite = line_.nextRising(i + 1, last_);
-        for (std::uint32_t j = line_.nextFalling(i + 1, opposite - 1); j < opposite;
-             j = line_.nextFalling(j + 1, opposite - 1)) {
-            const std::int32_t d = line_.difference(j);
-            if (d < steepest) {
-                steepest = d;
-                falling_ = j;
+        constexpr std::uint32_t kWordBits = Line::kWordBits;
+        elements_.reserve(line_.count() + kElementsBeyondStrong);
+        const std::int32_t d = line_.difference(i);
+        emitFirstElement(i, d);
+        Element* out = elements_.items();
+        std::uint32_t kept = elements_.count();
+        bool rising = d > 0;
+        std::uint32_t edge = i;
+        std::int32_t steepest = std::abs(d);
+        std::uint32_t previous = 0;  // the edge before the current one; 0: none yet
+        for (std::uint32_t word = i / kWordBits; word <= last_ / kWordBits; ++word) {
+            const std::uint64_t risingBits = line_.risingWord(word);
+            std::uint64_t strong = risingBits | line_.fallingWord(word);
+            if (word == i / kWordBits) strong &= (~std::uint64_t{0} << (i % kWordBits)) << 1;  // after i
+            for (; strong != 0; strong &= strong - 1) {
+                const auto bit = static_cast<std::uint32_t>(std::countr_zero(strong));
+                const std::uint32_t j = word * kWordBits + bit;
+                const bool risingHere = ((risingBits >> bit) & 1) != 0;
+                const std::int32_t steepness = line_.steepness(j);
+                const bool change = risingHere != rising;
+                const Point at = line_.position(previous);
+                out[kept] = Element{edge - previous, at.x, at.y};
+                kept += static_cast<std::uint32_t>(change & (previous != 0));
+                previous = change ? edge : previous;
+                const bool take = change | (steepness > steepest);
+                edge = take ? j : edge;
+                steepest = take ? steepness : steepest;
+                rising = risingHere;
             }
         }
-        if (opposite > last_) return false;
-        i = opposite;
-        return true;
-    }
-
-    bool followRisingMarked(std::uint32_t& i) {
-        if (falling_ != 0 && rising_ != 0) emit(falling_ - rising_, rising_);
-        rising_ = i;
-        std::int32_t steepest = line_.difference(i);
-        const std::uint32_t opposite = line_.nextFalling(i + 1, last_);
-        for (std::uint32_t j = line_.nextRising(i + 1, opposite - 1); j < opposite;
-             j = line_.nextRising(j + 1, opposite - 1)) {
-            const std::int32_t d = line_.difference(j);
-            if (d > steepest) {
-                steepest = d;
-                rising_ = j;
-            }
-        }
-        if (opposite > last_) return false;
-        i = opposite;
-        return true;
+        elements_.setWrittenCount(kept);
+        rising_ = rising ? edge : previous;
+        falling_ = rising ? previous : edge;
     }
 
     void emit(std::uint32_t width, std::uint32_t at) {

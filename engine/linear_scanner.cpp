@@ -31,6 +31,16 @@ Point startEdge(const ElementList& elements, std::int32_t s) {
     return Point{edge.x, edge.y};
 }
 
+// About how many greys the lines of one sweep read: each direction's lines,
+// kLineSpacing apart, cover the image, and a slanted line reads up to one and
+// a half samples per pixel of its length.
+std::size_t expectedSweepSamples(const GreyImage& image) {
+    constexpr std::size_t kDirections = kStraightAngle / kAngleStep;
+    constexpr std::size_t kSamplesPerPixelLengthTimesTwo = 3;
+    const std::size_t area = std::size_t{image.width} * image.height;
+    return kDirections * area / kLineSpacing * kSamplesPerPixelLengthTimesTwo / 2;
+}
+
 bool sameRead(const BarcodeResult& a, const BarcodeResult& b) {
     return a.symbology == b.symbology && a.data.equals(b.data) && a.forward == b.forward;
 }
@@ -55,9 +65,13 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
     lineSamples_.reserve(image.width + image.height);
 
     edgeThreshold_ = kFirstPassThreshold;
+    firstPass_ = true;
+    firstPassRecord_.startRecording(expectedSweepSamples(image));
     sweep();
     if (!enough()) {
         edgeThreshold_ = kSecondPassThreshold;
+        firstPass_ = false;
+        firstPassRecord_.startReplay();
         sweep();
     }
     image_ = nullptr;
@@ -81,7 +95,15 @@ bool LinearScanner::scanDirection(float angle) {
     walk_.prepare(*image_, angle);
     bool more = true;
     for (std::int32_t k = 0; more; k = k > 0 ? -k : -k + 1) {
-        if (processLine(k, lineResult_, more)) {
+        FirstPassRecord::Replay known;
+        if (!firstPass_) {
+            // The second pass walks the first pass's lines in the same order
+            // over the same pixels, so the record's verdicts and greys apply to them.
+            known = firstPassRecord_.next();
+            if (known.verdict == FirstPassRecord::Verdict::DirectionEnd) break;
+            if (known.verdict == FirstPassRecord::Verdict::SkipFewEdges) continue;
+        }
+        if (processLine(k, known, lineResult_, more)) {
             results_->append(lineResult_);
             if (enough()) return false;
         }
@@ -89,18 +111,26 @@ bool LinearScanner::scanDirection(float angle) {
     return !enough();
 }
 
-bool LinearScanner::processLine(std::int32_t k, BarcodeResult& result, bool& more) {
+bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& known, BarcodeResult& result,
+                                bool& more) {
     more = true;
     GreyImage& image = *image_;
-    walk_.walk(k, lineSpacing_, 0, lineSamples_, placement_);
+    if (known.greys != nullptr) {
+        walk_.walkKnown(k, lineSpacing_, 0, known.greys, known.count, lineSamples_, placement_);
+    } else {
+        walk_.walk(k, lineSpacing_, 0, lineSamples_, placement_);
+    }
     if (lineSamples_.count() < kMinLineSamples) {
+        if (firstPass_) firstPassRecord_.recordDirectionEnd();
         more = false;
         return false;
     }
 
     std::int32_t s = 0;
     std::int32_t e = 0;
-    if (!dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e)) return false;
+    const bool decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e);
+    if (firstPass_) firstPassRecord_.recordLine(lineElements_.count(), lineSamples_.greys(), lineSamples_.count());
+    if (!decoded) return false;
     const Point p1 = startEdge(lineElements_, s);
     const Point p2 = endEdge(lineElements_, e);
 
@@ -124,8 +154,10 @@ bool LinearScanner::processLine(std::int32_t k, BarcodeResult& result, bool& mor
     measureSymbol(result, s, e);
     const double slope = barSlope(lineElements_, s, e, confirmElements_, s2, e2);
     if (options_->traceOutline != 0 || options_->barcodesToFind != 1) {
+        const bool paint = options_->barcodesToFind > 1;
         OutlineTracer tracer(image, samples_, probeElements_, edgeThreshold_);
-        tracer.traceCorners(result, slope, p1, p2, options_->barcodesToFind > 1);
+        tracer.traceCorners(result, slope, p1, p2, paint);
+        if (paint) firstPassRecord_.forget();
     } else {
         result.corners = {p1, p2, p3, p4};
     }

@@ -6,6 +6,7 @@
 
 #include "engine/decoder_set.h"
 #include "engine/dispatch.h"
+#include "engine/first_pass_record.h"
 #include "engine/engine.h"
 #include "engine/scan_line.h"
 #include "engine/types.h"
@@ -22,11 +23,14 @@ private:
     void sweep();
     // Returns false when the scan has found enough.
     bool scanDirection(float angle);
-    bool processLine(std::int32_t k, BarcodeResult& result, bool& more);
+    // known: the line's greys from the first pass, or none.
+    bool processLine(std::int32_t k, const FirstPassRecord::Replay& known, BarcodeResult& result, bool& more);
     bool enough() const;
 
     std::int32_t lineSpacing_ = 5;
     std::int16_t edgeThreshold_ = 10;
+    bool firstPass_ = true;
+    FirstPassRecord firstPassRecord_;
     DirectionWalk walk_;
     LineSamples lineSamples_;
     SampleList samples_;  // scratch of the outline's probes

@@ -1,6 +1,8 @@
 #include "engine/scan_line.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <type_traits>
 
@@ -15,6 +17,9 @@ constexpr float kColumnAngle = 90.0f;
 // Table entries beyond the rows a line can meet, so that rounding at the
 // range's ends never sends a step past the table.
 constexpr double kTableSlack = 2.0;
+// A direction's path slanting left holds at most this many columns per
+// column and row of the image; flatter directions walk each line instead.
+constexpr std::int64_t kMaxPathColumnsPerSide = 16;
 
 bool inside(const GreyImage& image, std::int32_t x, std::int32_t y) {
     return x >= 0 && y >= 0 && static_cast<std::uint32_t>(x) < image.width &&
@@ -74,26 +79,6 @@ private:
     SampleList& samples_;
 };
 
-// The walk into a LineSamples: the pixel index is carried from point to
-// point, one row is one image width further on.
-class LineSamplesSink {
-public:
-    LineSamplesSink(const GreyImage& image, LineSamples& samples) : image_(image), samples_(samples) {}
-    ~LineSamplesSink() { samples_.finishFilling(filler_); }
-    LineSamplesSink(const LineSamplesSink&) = delete;
-    LineSamplesSink& operator=(const LineSamplesSink&) = delete;
-    void reserve(std::uint32_t n) { filler_ = samples_.startFilling(image_, n); }
-    void push(std::int32_t x, std::int32_t y) {
-        filler_.push(static_cast<std::size_t>(y) * image_.width + static_cast<std::uint32_t>(x), x, y);
-    }
-    LineSamples::Filler& filler() { return filler_; }
-
-private:
-    const GreyImage& image_;
-    LineSamples& samples_;
-    LineSamples::Filler filler_{nullptr, nullptr, nullptr, 0};
-};
-
 // The rows strictly between two successive points of a walk, as fillGap
 // places them.
 template <typename Sink>
@@ -111,16 +96,16 @@ void pushGap(Point previous, Point next, Sink& sink) {
 void LineSamples::reserve(std::uint32_t n) {
     if (capacity_ >= n) return;
     greys_.reset();
-    positions_.reset();
     rising_.reset();
     falling_.reset();
+    steepness_.reset();
     capacity_ = count_ = 0;
     constexpr std::uint32_t kMaskBits = 64;
     const std::uint32_t words = n / kMaskBits + 2;
-    greys_.reset(new std::uint8_t[n]);
-    positions_.reset(new Point[n]);
+    greys_.reset(new std::uint8_t[n + 2 * kGreyMargin]());
     rising_.reset(new std::uint64_t[words]);
     falling_.reset(new std::uint64_t[words]);
+    steepness_.reset(new std::uint8_t[std::size_t{words} * kMaskBits]);
     capacity_ = n;
 }
 
@@ -129,11 +114,21 @@ void DirectionWalk::prepare(const GreyImage& image, float angle, bool tabulate) 
     angle_ = angle;
     rows_.clear();
     rowsFirst_ = 0;
-    if (angle <= kRowAngle || angle >= kRowAngleReversed || angle == kColumnAngle) return;
-    radians_ = static_cast<double>(angle) * kPi * kOneOver180;
-    tangent_ = static_cast<float>(std::tan(radians_));
+    patterned_ = false;
+    pattern_.clear();
+    const bool slanted = angle > kRowAngle && angle < kRowAngleReversed && angle != kColumnAngle;
+    if (slanted) {
+        radians_ = static_cast<double>(angle) * kPi * kOneOver180;
+        tangent_ = static_cast<float>(std::tan(radians_));
+        sine_ = std::sin(radians_);
+    }
     if (!tabulate) return;
+    if (slanted) tabulateRows();
+    makePattern();
+}
 
+void DirectionWalk::tabulateRows() {
+    const GreyImage& image = *image_;
     const auto width = static_cast<double>(image.width);
     const auto height = static_cast<std::int32_t>(image.height);
     const std::int32_t halfH = height / 2;
@@ -154,6 +149,32 @@ void DirectionWalk::prepare(const GreyImage& image, float angle, bool tabulate) 
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::int32_t at = rowsFirst_ + static_cast<std::int32_t>(i);
         rows_.pushUnchecked(tangent_ > 0.0f ? computedRowOffset(at) : computedRowAtColumn(at));
+    }
+}
+
+// The direction's path: a row, a column, the steps of a line from the image's
+// top left corner, or, slanting left, every column whose row lies in the
+// image, from the rightmost leftwards. A direction so flat that this path
+// would be very long has none; its lines are walked one by one.
+void DirectionWalk::makePattern() {
+    const auto width = static_cast<std::int32_t>(image_->width);
+    const auto height = static_cast<std::int32_t>(image_->height);
+    if (angle_ < kRowAngle || angle_ > kRowAngleReversed) return;
+    patterned_ = true;
+    if (angle_ == kRowAngle || angle_ == kRowAngleReversed) {
+        pattern_.buildStraight(image_->width, Point{1, 0}, image_->width);
+    } else if (angle_ == kColumnAngle) {
+        pattern_.buildStraight(image_->height, Point{0, 1}, image_->width);
+    } else if (tangent_ > 0.0f) {
+        pattern_.buildRightDown(width, height, [this](std::int32_t s) { return rowOffsetAt(s); });
+    } else {
+        // Rows fall as columns grow; the middle row lies at column 0.
+        const std::int64_t maxColumns = kMaxPathColumnsPerSide * (std::int64_t{width} + height);
+        std::int32_t uStart = 0;
+        while (uStart < maxColumns && rowAtColumnFromCrossing(uStart + 1) >= 0) ++uStart;
+        patterned_ = uStart < maxColumns &&
+                     pattern_.buildLeftDown(uStart, INT32_MIN, width, height, maxColumns,
+                                            [this](std::int32_t u) { return rowAtColumnFromCrossing(u); });
     }
 }
 
@@ -180,26 +201,79 @@ std::int32_t DirectionWalk::computedRowAtColumn(std::int32_t relativeColumn) con
 }
 
 void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, LineSamples& samples,
-                         LinePlacement& placement) const {
+                         LinePlacement& placement) {
     samples.clear();
-    LineSamplesSink sink(*image_, samples);
-    walkInto(k, spacing, offset, sink, placement);
+    const LineGeometry line = place(k, spacing, offset, placement);
+    if (line.kind == LineGeometry::Kind::None) return;
+    if (patterned_) {
+        pattern_.read(*image_, stretchOf(line), samples);
+        return;
+    }
+    // Without a direction's path the line makes its own, which costs what a
+    // walk costs.
+    const auto width = static_cast<std::int32_t>(image_->width);
+    const auto height = static_cast<std::int32_t>(image_->height);
+    switch (line.kind) {
+        case LineGeometry::Kind::Row:
+            linePattern_.buildStraight(image_->width, Point{1, 0}, image_->width);
+            linePattern_.read(*image_, linePattern_.wholeStretch(Point{0, line.y0}), samples);
+            return;
+        case LineGeometry::Kind::Column:
+            linePattern_.buildStraight(image_->height, Point{0, 1}, image_->width);
+            linePattern_.read(*image_, linePattern_.wholeStretch(Point{line.x0, 0}), samples);
+            return;
+        case LineGeometry::Kind::RightDown:
+            linePattern_.buildRightDown(width, height, [this](std::int32_t s) { return rowOffsetAt(s); });
+            linePattern_.read(*image_, linePattern_.rightDownStretch(line.x0, line.y0), samples);
+            return;
+        case LineGeometry::Kind::LeftDown:
+            linePattern_.buildLeftDown(line.x0 - line.crossing, -line.crossing, width, height, INT64_MAX,
+                                       [this](std::int32_t u) { return rowAtColumnFromCrossing(u); });
+            linePattern_.read(*image_, linePattern_.leftDownStretch(line.x0, line.crossing), samples);
+            return;
+        case LineGeometry::Kind::None: return;
+    }
+}
+
+void DirectionWalk::walkKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, const std::uint8_t* greys,
+                              std::uint32_t count, LineSamples& samples, LinePlacement& placement) {
+    LinePlacement known;
+    const LineGeometry line = place(k, spacing, offset, known);
+    const LinePattern::Stretch stretch = patterned_ ? stretchOf(line) : LinePattern::Stretch{};
+    if (line.kind == LineGeometry::Kind::None || !patterned_ || stretch.count != count) {
+        walk(k, spacing, offset, samples, placement);
+        return;
+    }
+    placement = known;
+    samples.clear();
+    pattern_.take(stretch, greys, samples);
+}
+
+LinePattern::Stretch DirectionWalk::stretchOf(const LineGeometry& line) {
+    switch (line.kind) {
+        case LineGeometry::Kind::Row: return pattern_.wholeStretch(Point{0, line.y0});
+        case LineGeometry::Kind::Column: return pattern_.wholeStretch(Point{line.x0, 0});
+        case LineGeometry::Kind::RightDown: return pattern_.rightDownStretch(line.x0, line.y0);
+        case LineGeometry::Kind::LeftDown: return pattern_.leftDownStretch(line.x0, line.crossing);
+        case LineGeometry::Kind::None: break;
+    }
+    return LinePattern::Stretch{};
 }
 
 void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
                          LinePlacement& placement) const {
     samples.clear();
     SampleListSink sink(*image_, samples);
-    walkInto(k, spacing, offset, sink, placement);
+    walkInto(place(k, spacing, offset, placement), sink);
 }
 
-template <typename Sink>
-void DirectionWalk::walkInto(std::int32_t k, std::int32_t spacing, std::int32_t offset, Sink& sink,
-                             LinePlacement& placement) const {
+DirectionWalk::LineGeometry DirectionWalk::place(std::int32_t k, std::int32_t spacing, std::int32_t offset,
+                                                 LinePlacement& placement) const {
     placement.angle = angle_;
     placement.index = k;
     placement.spacing = spacing;
-    if (angle_ < kRowAngle || angle_ > kRowAngleReversed) return;
+    LineGeometry line;
+    if (angle_ < kRowAngle || angle_ > kRowAngleReversed) return line;
 
     const GreyImage& image = *image_;
     const auto width = static_cast<std::int32_t>(image.width);
@@ -211,21 +285,21 @@ void DirectionWalk::walkInto(std::int32_t k, std::int32_t spacing, std::int32_t 
     if (angle_ == kRowAngle || angle_ == kRowAngleReversed) {
         // Positive k lies above the centre, a positive offset below the line.
         const std::int32_t y = halfH - k * spacing + offset;
-        if (y < 0 || y >= height) return;
-        sink.reserve(image.width);
-        for (std::int32_t x = 0; x < width; ++x) sink.push(x, y);
-        return;
+        if (y < 0 || y >= height) return line;
+        line.kind = LineGeometry::Kind::Row;
+        line.y0 = y;
+        return line;
     }
     if (angle_ == kColumnAngle) {
         const std::int32_t x = halfW + distance;
-        if (x < 0 || x >= width) return;
-        sink.reserve(image.height);
-        for (std::int32_t y = 0; y < height; ++y) sink.push(x, y);
-        return;
+        if (x < 0 || x >= width) return line;
+        line.kind = LineGeometry::Kind::Column;
+        line.x0 = x;
+        return line;
     }
 
     const float t = tangent_;
-    const std::int32_t m = halfW + truncToInt(distance / std::sin(radians_));
+    const std::int32_t m = halfW + truncToInt(distance / sine_);
     std::int32_t x0 = m - truncToInt(static_cast<float>(halfH) / t);
     std::int32_t y0 = halfH - truncToInt(static_cast<float>(m) * t);
     if (x0 < 0) x0 = 0;
@@ -235,97 +309,37 @@ void DirectionWalk::walkInto(std::int32_t k, std::int32_t spacing, std::int32_t 
     placement.crossing = m;
     placement.x0 = x0;
     placement.y0 = y0;
+    line.kind = t > 0.0f ? LineGeometry::Kind::RightDown : LineGeometry::Kind::LeftDown;
+    line.x0 = x0;
+    line.y0 = y0;
+    line.crossing = m;
+    return line;
+}
 
-    sink.reserve(image.width + image.height);
-    if constexpr (std::is_same_v<Sink, LineSamplesSink>) {
-        if (t > 0.0f) {
-            walkRightDown(x0, y0, sink.filler());
-        } else {
-            walkLeftDown(x0, m, sink.filler());
-        }
-    } else if (t > 0.0f) {
-        walkRightDown(x0, y0, sink);
-    } else {
-        walkLeftDown(x0, m, sink);
+template <typename Sink>
+void DirectionWalk::walkInto(const LineGeometry& line, Sink& sink) const {
+    const GreyImage& image = *image_;
+    const auto width = static_cast<std::int32_t>(image.width);
+    const auto height = static_cast<std::int32_t>(image.height);
+    switch (line.kind) {
+        case LineGeometry::Kind::Row:
+            sink.reserve(image.width);
+            for (std::int32_t x = 0; x < width; ++x) sink.push(x, line.y0);
+            return;
+        case LineGeometry::Kind::Column:
+            sink.reserve(image.height);
+            for (std::int32_t y = 0; y < height; ++y) sink.push(line.x0, y);
+            return;
+        case LineGeometry::Kind::RightDown:
+            sink.reserve(image.width + image.height);
+            walkRightDown(line.x0, line.y0, sink);
+            return;
+        case LineGeometry::Kind::LeftDown:
+            sink.reserve(image.width + image.height);
+            walkLeftDown(line.x0, line.crossing, sink);
+            return;
+        case LineGeometry::Kind::None: return;
     }
-}
-
-// The same walks as the templates below, for a LineSamples: each point's
-// pixel index follows from the previous one's, and the rows of a gap are one
-// width apart, so no pixel position is multiplied out per sample.
-void DirectionWalk::walkRightDown(std::int32_t x0, std::int32_t y0, LineSamples::Filler& out) const {
-    // Filled through a copy, which no store of a grey can alias, so that the
-    // count and pointers stay in registers.
-    out = walkRightDownInto(x0, y0, out);
-}
-
-void DirectionWalk::walkLeftDown(std::int32_t x0, std::int32_t crossing, LineSamples::Filler& out) const {
-    out = walkLeftDownInto(x0, crossing, out);
-}
-
-LineSamples::Filler DirectionWalk::walkRightDownInto(std::int32_t x0, std::int32_t y0,
-                                                     LineSamples::Filler filler) const {
-    const auto width = static_cast<std::int32_t>(image_->width);
-    const auto height = static_cast<std::int32_t>(image_->height);
-    const std::size_t row = image_->width;
-    if (y0 >= height) return filler;
-    // Every step of a line lies within the table when there is one.
-    const bool tabulated = rows_.count() > image_->width && rowsFirst_ == 0;
-    const std::int32_t* table = rows_.items();
-    std::size_t at = static_cast<std::size_t>(y0) * row + static_cast<std::uint32_t>(x0);
-    std::int32_t y = y0;
-    filler.push(at, x0, y0);
-    for (std::int32_t x = x0 + 1; x < width; ++x) {
-        const std::int32_t next = y0 + (tabulated ? table[x - x0] : computedRowOffset(x - x0));
-        if (next >= height) break;
-        const std::int32_t gap = next - y - 1;
-        if (gap >= 1) {
-            const std::int32_t upper = (gap + 1) / 2;
-            std::size_t pixel = at;
-            std::int32_t r = y;
-            for (; r < y + upper; ++r) filler.push(pixel += row, x - 1, r + 1);
-            ++pixel;  // the next column, for the lower half
-            for (; r < next - 1; ++r) filler.push(pixel += row, x, r + 1);
-        }
-        at += static_cast<std::size_t>(next - y) * row + 1;
-        y = next;
-        filler.push(at, x, y);
-    }
-    return filler;
-}
-
-LineSamples::Filler DirectionWalk::walkLeftDownInto(std::int32_t x0, std::int32_t crossing,
-                                                    LineSamples::Filler filler) const {
-    const auto height = static_cast<std::int32_t>(image_->height);
-    const std::size_t row = image_->width;
-    const std::int32_t* table = rows_.items();
-    const std::int64_t tableFirst = rowsFirst_;
-    const std::int64_t tableCount = rows_.count();
-    const auto rowAt = [&](std::int32_t relativeColumn) {
-        const std::int64_t i = relativeColumn - tableFirst;
-        return i >= 0 && i < tableCount ? table[i] : computedRowAtColumn(relativeColumn);
-    };
-    std::int32_t y = rowAt(x0 - crossing);
-    if (y < 0 || y >= height) return filler;
-    std::size_t at = static_cast<std::size_t>(y) * row + static_cast<std::uint32_t>(x0);
-    filler.push(at, x0, y);
-    for (std::int32_t x = x0 - 1; x >= 0; --x) {
-        const std::int32_t next = rowAt(x - crossing);
-        if (next < 0 || next >= height) break;
-        const std::int32_t gap = next - y - 1;
-        if (gap >= 1) {
-            const std::int32_t upper = (gap + 1) / 2;
-            std::size_t pixel = at;
-            std::int32_t r = y;
-            for (; r < y + upper; ++r) filler.push(pixel += row, x + 1, r + 1);
-            --pixel;  // the next column, for the lower half
-            for (; r < next - 1; ++r) filler.push(pixel += row, x, r + 1);
-        }
-        at += static_cast<std::size_t>(next - y) * row - 1;
-        y = next;
-        filler.push(at, x, y);
-    }
-    return filler;
 }
 
 template <typename Sink>

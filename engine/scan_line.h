@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/line_pattern.h"
 #include "engine/types.h"
 
 namespace vantry {
@@ -32,74 +33,77 @@ void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples);
 
 // A scan line's samples with the greys kept in one row of bytes, apart from
-// the positions, so that the search for edges reads them in sequence.
+// the positions, so that the search for edges reads them in sequence. The
+// positions are those of a LinePattern's stretch, looked up when asked for.
 class LineSamples {
 public:
     LineSamples() = default;
     LineSamples(const LineSamples&) = delete;
     LineSamples& operator=(const LineSamples&) = delete;
 
+    // Bytes before the first grey and after the room for the last that may
+    // be read, so that the edge search reads whole blocks of 64 samples at a
+    // line's ends and discards what lies outside the line.
+    static constexpr std::uint32_t kGreyMargin = 64;
+
     std::uint32_t count() const { return count_; }
-    const std::uint8_t* greys() const { return greys_.get(); }
-    std::uint8_t grey(std::uint32_t i) const { return greys_[i]; }
-    Point position(std::uint32_t i) const { return positions_[i]; }
+    const std::uint8_t* greys() const { return greys_.get() + kGreyMargin; }
+    std::uint8_t grey(std::uint32_t i) const { return greys()[i]; }
+    Point position(std::uint32_t i) const { return Point{origin_.x + steps_[i].x, origin_.y + steps_[i].y}; }
 
     void clear() { count_ = 0; }
     // Makes room for n samples; the content is dropped when it must reallocate.
     void reserve(std::uint32_t n);
 
-    // Fills the samples in place: the walk writes through a Filler and hands
-    // the count back at the end, so that a sample costs two stores.
-    struct Filler {
-        const std::uint8_t* image;
-        std::uint8_t* greys;
-        Point* positions;
-        std::uint32_t count;
-        // pixel is the index of (x, y) in the image.
-        void push(std::size_t pixel, std::int32_t x, std::int32_t y) {
-            greys[count] = image[pixel];
-            positions[count] = Point{x, y};
-            ++count;
-        }
-    };
-    // Starts filling from image after reserving room for n samples.
-    Filler startFilling(const GreyImage& image, std::uint32_t n) {
+    // Takes n samples at origin + steps[i], whose greys the caller writes
+    // into the bytes returned. The steps must stay while positions are read.
+    std::uint8_t* fill(std::uint32_t n, const Point* steps, Point origin) {
         reserve(n);
-        return Filler{image.pixels, greys_.get(), positions_.get(), 0};
+        count_ = n;
+        steps_ = steps;
+        origin_ = origin;
+        return greys_.get() + kGreyMargin;
     }
-    void finishFilling(const Filler& filler) { count_ = filler.count; }
 
     // Scratch for the edge search: one bit per sample, set where the grey
     // difference across the sample rises or falls by at least a threshold.
     // Kept with the samples so that no line allocates its own.
+    // With them, the size of each sample's difference, at most one byte.
     struct StrongMasks {
         std::uint64_t* rising = nullptr;
         std::uint64_t* falling = nullptr;
+        std::uint8_t* steepness = nullptr;
     };
-    StrongMasks strongMasks() const { return StrongMasks{rising_.get(), falling_.get()}; }
+    StrongMasks strongMasks() const { return StrongMasks{rising_.get(), falling_.get(), steepness_.get()}; }
 
 private:
     std::unique_ptr<std::uint8_t[]> greys_;
-    std::unique_ptr<Point[]> positions_;
     std::unique_ptr<std::uint64_t[]> rising_;
     std::unique_ptr<std::uint64_t[]> falling_;
+    std::unique_ptr<std::uint8_t[]> steepness_;
     std::uint32_t capacity_ = 0;
     std::uint32_t count_ = 0;
+    const Point* steps_ = nullptr;
+    Point origin_;
 };
 
-// The lines of one direction, walked with the row (or column) of every step
-// looked up in a table made once per direction instead of computed per pixel.
-// The table holds exactly what sampleLine computes, so the samples are the same.
+// The lines of one direction. For the sweep the path of its lines is walked
+// once (a LinePattern) and each line reads a stretch of it; sampleLine walks
+// a single line step by step. Both give the same samples.
 class DirectionWalk {
 public:
     // Prepares the direction angle (degrees, 0..180) over image; without
-    // tabulate every row is computed as the walk meets it.
+    // tabulate every row is computed as the walk meets it, and no path is made.
     void prepare(const GreyImage& image, float angle, bool tabulate = true);
     // Fills samples with line k at distance k * spacing + offset, as sampleLine does.
     void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, LineSamples& samples,
-              LinePlacement& placement) const;
+              LinePlacement& placement);
     void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
               LinePlacement& placement) const;
+    // The same walk with the line's greys given, `count` of them, as an
+    // earlier walk of the line over the same image read them.
+    void walkKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, const std::uint8_t* greys,
+                   std::uint32_t count, LineSamples& samples, LinePlacement& placement);
 
     // The row of step `step` of a line slanting down to the right, relative to its first row.
     std::int32_t rowOffsetAt(std::int32_t step) const;
@@ -107,26 +111,39 @@ public:
     std::int32_t rowAtColumnFromCrossing(std::int32_t relativeColumn) const;
 
 private:
+    // Where a line lies: along a row, along a column, slanting down to the
+    // right from (x0, y0), or down to the left from column x0 of a line
+    // crossing the middle row at `crossing`; or nowhere.
+    struct LineGeometry {
+        enum class Kind { None, Row, Column, RightDown, LeftDown } kind = Kind::None;
+        std::int32_t x0 = 0;
+        std::int32_t y0 = 0;
+        std::int32_t crossing = 0;
+    };
+    LineGeometry place(std::int32_t k, std::int32_t spacing, std::int32_t offset, LinePlacement& placement) const;
+    void tabulateRows();
+    void makePattern();
+    LinePattern::Stretch stretchOf(const LineGeometry& line);
+
     std::int32_t computedRowOffset(std::int32_t step) const;
     std::int32_t computedRowAtColumn(std::int32_t relativeColumn) const;
     template <typename Sink>
-    void walkInto(std::int32_t k, std::int32_t spacing, std::int32_t offset, Sink& sink,
-                  LinePlacement& placement) const;
+    void walkInto(const LineGeometry& line, Sink& sink) const;
     template <typename Sink>
     void walkRightDown(std::int32_t x0, std::int32_t y0, Sink& sink) const;
-    void walkRightDown(std::int32_t x0, std::int32_t y0, LineSamples::Filler& filler) const;
-    void walkLeftDown(std::int32_t x0, std::int32_t crossing, LineSamples::Filler& filler) const;
-    LineSamples::Filler walkRightDownInto(std::int32_t x0, std::int32_t y0, LineSamples::Filler filler) const;
-    LineSamples::Filler walkLeftDownInto(std::int32_t x0, std::int32_t crossing, LineSamples::Filler filler) const;
     template <typename Sink>
     void walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& sink) const;
 
     const GreyImage* image_ = nullptr;
     float angle_ = 0.0f;
     double radians_ = 0.0;
+    double sine_ = 0.0;   // of radians_, for placing each line
     float tangent_ = 0.0f;
     PodList<std::int32_t> rows_;   // the table; its first entry stands for step or column rowsFirst_
     std::int32_t rowsFirst_ = 0;
+    LinePattern pattern_;          // the direction's path, when made
+    bool patterned_ = false;
+    LinePattern linePattern_;      // the path of one line, for a direction without one
 };
 
 }  // namespace vantry

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "containers.h"
 
@@ -43,7 +44,7 @@ public:
     void copyFrom(const GreyImage& other) {
         allocate(other.width, other.height);
         const std::size_t size = static_cast<std::size_t>(width) * height;
-        for (std::size_t i = 0; i < size; ++i) pixels[i] = other.pixels[i];
+        if (size != 0) std::memcpy(pixels, other.pixels, size);
         maxValue = other.maxValue;
     }
 
@@ -106,7 +107,12 @@ struct Element {
 };
 
 class SampleList : public PodList<Sample> {};
-class ElementList : public PodList<Element> {};
+class ElementList : public PodList<Element> {
+public:
+    // For a writer that stores elements straight into the room it reserved:
+    // the first n stored are the list.
+    void setWrittenCount(std::uint32_t n) { setCount(n); }
+};
 
 // The GS1 mark of a result. A Code 128 symbol that begins with FNC1 is
 // GS1-128: its data are GS1 element strings, with ASCII GS (0x1D) ending each

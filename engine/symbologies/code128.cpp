@@ -153,11 +153,11 @@ bool mayMeasure(std::uint64_t distance, std::uint64_t characterWidth, std::uint8
 // Whether the six elements from d may measure as a start or as a stop met at
 // its final bar. The line search tries every bar; this rejects most of them
 // by two whole-number comparisons before the character is measured, and it
-// never rejects one that measures as an opening character.
-bool mayOpenCandidate(const ElementList& list, std::uint32_t d) {
+// never rejects one that measures as an opening character. sums are the
+// line's running sums of widths.
+bool mayOpenCandidate(const ElementList& list, const PodList<std::uint64_t>& sums, std::uint32_t d) {
     const Element* w = list.items() + d;
-    std::uint64_t width = 0;
-    for (std::uint32_t i = 0; i < kCharacterElements; ++i) width += w[i].width;
+    const std::uint64_t width = sums[d + kCharacterElements] - sums[d];
     return mayMeasure(std::uint64_t{w[0].width} + w[1].width, width, kOpeningFirstDistance) &&
            mayMeasure(std::uint64_t{w[1].width} + w[2].width, width, kOpeningSecondDistance);
 }
@@ -242,13 +242,19 @@ int Code128Decoder::locate(const ElementList& line, std::int32_t& first, std::in
     if (line.count() < kMinLineElements) return DECODE_BAD_SHAPE;
     data.reserve(kInitialValueRoom);
     values_.reserve(kInitialValueRoom);
+    const PodList<std::uint64_t>* sums = &ownSums_;
+    if (share_ != nullptr && share_->covers(line)) {
+        sums = &share_->sums();
+    } else {
+        sumWidths(line, ownSums_);
+    }
     std::uint32_t d = kFirstBar;
     while (fitsCharacter(line, d)) {
         values_.clear();
         const std::uint32_t candidateFirst = d;
         std::uint32_t candidateLast = 0;
         const std::optional<std::uint8_t> value =
-            mayOpenCandidate(line, d) ? measureCharacter(line, d, Reading::Forward) : std::nullopt;
+            mayOpenCandidate(line, *sums, d) ? measureCharacter(line, d, Reading::Forward) : std::nullopt;
         bool found = false;
         if (value && isStart(*value)) {
             startValue_ = *value;

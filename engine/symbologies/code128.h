@@ -6,12 +6,15 @@
 #include <cstdint>
 
 #include "engine/symbologies/decoder.h"
+#include "engine/symbologies/line_share.h"
 
 namespace vantry {
 
 class Code128Decoder : public SymbologyDecoder {
 public:
     int locate(const ElementList& line, std::int32_t& first, std::int32_t& last) override;
+    // The line search reads the widths a DecoderSet's searches share; null: its own.
+    void shareLines(LineShare* share) { share_ = share; }
     int decode(const ElementList& run, std::uint32_t barCount) override;
     std::uint32_t symbology() const override { return SYM_CODE128; }
 
@@ -28,6 +31,8 @@ private:
     // Data characters of the current symbol in symbol order, its check
     // character last.
     ByteBuffer values_;
+    LineShare* share_ = nullptr;
+    PodList<std::uint64_t> ownSums_;
     std::uint8_t startValue_ = 0;
     bool gs1_ = false;
     // Whether data ends in the check character (only printable ones are kept).

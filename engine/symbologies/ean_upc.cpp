@@ -73,29 +73,54 @@ UpcaDecoder::UpcaDecoder(std::uint32_t halfDigits, std::uint32_t barCount,
 
 std::uint32_t UpcaDecoder::symbology() const { return SYM_UPCA; }
 
+// Windows start on bars, at the odd positions of a line. The status is that
+// of the last start: its window's, or DECODE_NO_START_GUARD when its guards
+// could not fit.
 int UpcaDecoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     data.clear();
     if (line.count() < elementCount_ + 1) return DECODE_NOT_FOUND;
-    // Bars stand at the odd positions of a line; a window begins with a bar.
-    int status = DECODE_NOT_FOUND;
-    widthSums_.reserve(line.count() + 1);
-    widthSums_.clear();
-    widthSums_.pushUnchecked(0);
-    for (std::uint32_t i = 0; i < line.count(); ++i) widthSums_.pushUnchecked(widthSums_[i] + line[i].width);
-    for (std::uint32_t start = 1; start <= line.count() - elementCount_; start += 2) {
-        if (!guardsMayFit(start)) {
-            status = DECODE_NO_START_GUARD;
-            continue;
-        }
-        status = decodeWindow(line.items() + start);
-        if (status == DECODE_OK && !marginsFit(line, start)) status = DECODE_NOT_FOUND;
-        if (status == DECODE_OK) {
-            first = static_cast<std::int32_t>(start);
-            last = static_cast<std::int32_t>(start + elementCount_ - 1);
-            if (addOnsWanted()) appendAddOn(line, start);
-            return DECODE_OK;
-        }
+    const std::uint32_t lastStart = line.count() - elementCount_;
+    const std::uint32_t finalStart = lastStart % 2 == 1 ? lastStart : lastStart - 1;
+    const bool shared = share_ != nullptr && share_->covers(line);
+    if (shared) {
+        widthSums_ = &share_->sums();
+    } else {
+        sumWidths(line, ownSums_);
+        widthSums_ = &ownSums_;
     }
+
+    int status = DECODE_NO_START_GUARD;
+    std::uint32_t tried = 0;
+    std::uint32_t found = 0;
+    // A search with the same guards on this line has listed the starts whose
+    // guards may fit; the others would fail here as there.
+    if (const PodList<std::uint32_t>* listed = shared ? share_->listedStarts(guardShape()) : nullptr) {
+        for (std::uint32_t i = 0; i < listed->count() && found == 0; ++i) {
+            tried = (*listed)[i];
+            status = tryWindow(line, tried);
+            if (status == DECODE_OK) found = tried;
+        }
+    } else {
+        const std::uint32_t listing = shared ? share_->startListing(guardShape()) : 0;
+        for (std::uint32_t start = 1; start <= finalStart && found == 0; start += 2) {
+            if (!guardsMayFit(start)) continue;
+            if (shared) share_->listing(listing).push(start);
+            tried = start;
+            status = tryWindow(line, start);
+            if (status == DECODE_OK) found = start;
+        }
+        if (shared && found == 0) share_->finishListing(listing);
+    }
+    if (found == 0) return tried == finalStart ? status : DECODE_NO_START_GUARD;
+    first = static_cast<std::int32_t>(found);
+    last = static_cast<std::int32_t>(found + elementCount_ - 1);
+    if (addOnsWanted()) appendAddOn(line, found);
+    return DECODE_OK;
+}
+
+int UpcaDecoder::tryWindow(const ElementList& line, std::uint32_t start) {
+    const int status = decodeWindow(line.items() + start);
+    if (status == DECODE_OK && !marginsFit(line, start)) return DECODE_NOT_FOUND;
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/symbologies/decoder.h"
+#include "engine/symbologies/line_share.h"
 
 namespace vantry {
 
@@ -27,6 +28,10 @@ public:
     int decode(const ElementList& run, std::uint32_t barCount) override;
     std::uint32_t symbology() const override;
 
+    // The line searches of the decoders given the same share (see
+    // DecoderSet) measure a line once between them; null: alone.
+    void shareLines(LineShare* share) { share_ = share; }
+
 protected:
     UpcaDecoder(std::uint32_t halfDigits, std::uint32_t barCount, std::uint32_t elementCount);
 
@@ -37,6 +42,8 @@ protected:
     // tested first at each position of the line search, where most windows
     // fail. Positions are those of the line the search is running on.
     virtual bool guardsMayFit(std::uint32_t start) const;
+    // Decoders whose guardsMayFit agree at every start have the same shape.
+    virtual std::uint32_t guardShape() const { return elementCount_; }
     // Whether the pair of elements from `first` may measure 2 modules against
     // the digit of four elements from `digit`; never false where
     // pairIsGuardWidth holds.
@@ -96,11 +103,17 @@ private:
     bool checkEndGuard(const Element* window);
     bool checkMiddleGuard(const Element* window);
 
+    // Tries the window at `start`; DECODE_OK when a symbol stands there.
+    int tryWindow(const ElementList& line, std::uint32_t start);
+
     // The line search's running sums of element widths: entry i is the sum
     // of the line's first i widths, so any stretch's width is one subtraction.
-    PodList<std::uint64_t> widthSums_;
+    // Shared with the other decoders of a set, or the decoder's own.
+    const PodList<std::uint64_t>* widthSums_ = nullptr;
+    PodList<std::uint64_t> ownSums_;
+    LineShare* share_ = nullptr;
     std::uint64_t widthOf(std::uint32_t first, std::uint32_t count) const {
-        return widthSums_[first + count] - widthSums_[first];
+        return (*widthSums_)[first + count] - (*widthSums_)[first];
     }
     // Borders at 1.5, 2.5, 3.5, 4.5 and 5.5 modules of the digit last measured.
     std::array<double, kModuleBoundCount> moduleBounds_{};

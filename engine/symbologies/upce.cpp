@@ -148,6 +148,12 @@ bool UpceDecoder::guardsMayFit(std::uint32_t start) const {
     return forwardFits() || backwardFits();
 }
 
+// Its own guards: apart from any full-width shape by more than its elements.
+std::uint32_t UpceDecoder::guardShape() const {
+    constexpr std::uint32_t kOwnGuards = 0x10000;
+    return kOwnGuards + elementCount_;
+}
+
 // The end guard's four inner pairs, measured against the last digit; its
 // outermost pair is not checked.
 bool UpceDecoder::endGuardValid(const Element* window, ReadDirection direction) {

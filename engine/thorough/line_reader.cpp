@@ -85,6 +85,7 @@ bool LineReader::read(const ElementList& elements, bool openStart, bool openEnd,
 // shape of a UPC-E, so those two are taken only with quiet zones on both sides.
 bool LineReader::searchLine(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
                             std::int32_t& first, std::int32_t& last) {
+    const DecoderSet::LineSearch search(decoders_, elements);
     for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
         if ((options_->symbologyMask & decoder->symbology()) == 0) continue;
         if (decoder->locate(elements, first, last) != DECODE_OK) continue;

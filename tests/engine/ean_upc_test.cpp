@@ -1,5 +1,7 @@
 #include "engine/symbologies/ean_upc.h"
 
+#include "engine/decoder_set.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -389,6 +391,43 @@ TEST(EanUpcLocate, FindsASymbolAmongOtherBars) {
         EXPECT_EQ(last, static_cast<std::int32_t>(7 + c.symbol.size() - 1));
         EXPECT_EQ(dataOf(*decoder), c.data);
         EXPECT_EQ(decoder->forward, c.forward);
+    }
+}
+
+// Within a DecoderSet's LineSearch the line searches share the line's sums,
+// and EAN-13 tries only the starts UPC-A listed; every decoder must answer as
+// it does alone: status, place, data and direction.
+TEST(EanUpcLocate, SharedLineSearchAnswersAsEachDecoderAlone) {
+    const Widths noise = {3, 1, 4, 1, 5, 9, 2, 6};
+    const Widths lines[] = {
+        concat({{kMargin}, noise, ean13("1234567890128", "AABABB", 2), noise, {kMargin}}),
+        concat({{kMargin}, noise, reversed(ean13("9780201379624", "ABBABA", 3)), {kMargin}}),
+        concat({{kMargin}, upca("012345678905", 2), noise, ean13("1234567890128", "AABABB"), {kMargin}}),
+        concat({{kMargin}, noise, ean8("12345670", 2), noise, noise, noise, noise, noise, {kMargin}}),
+        concat({{kMargin}, noise, noise, noise, noise, noise, noise, noise, noise, {kMargin}}),
+    };
+    DecodeOptions options;
+    options.symbologyMask = SYM_ALL;
+    for (const Widths& widths : lines) {
+        const Line line(widths);
+        DecoderSet set;
+        set.setOptions(&options);
+        DecoderSet alone;
+        alone.setOptions(&options);
+        const DecoderSet::LineSearch search(set, line.list);
+        const auto shared = set.lineSearchers();
+        const auto single = alone.lineSearchers();
+        for (std::size_t d = 0; d < shared.size(); ++d) {
+            SCOPED_TRACE(d);
+            std::int32_t first = -1, last = -1, aloneFirst = -1, aloneLast = -1;
+            // The decoders outside a search measure the line themselves.
+            const int aloneStatus = single[d]->locate(line.list, aloneFirst, aloneLast);
+            ASSERT_EQ(shared[d]->locate(line.list, first, last), aloneStatus);
+            EXPECT_EQ(first, aloneFirst);
+            EXPECT_EQ(last, aloneLast);
+            EXPECT_EQ(dataOf(*shared[d]), dataOf(*single[d]));
+            EXPECT_EQ(shared[d]->forward, single[d]->forward);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/scan_line.h"
 #include "tests/engine/grey_images.h"
@@ -113,6 +114,50 @@ TEST(SampleLine, EveryDirectionStaysInsideAndBounded) {
                                 walk.samples[i].y < 77);
                 }
                 expectConnected(walk.samples);
+            }
+        }
+    }
+}
+
+// The sweep walks its lines through a DirectionWalk into LineSamples; every
+// line of every direction must give the samples sampleLine gives, position
+// and grey, including the lines at the image's corners and those that miss it.
+TEST(DirectionWalk, LinesMatchSampleLineInEveryDirection) {
+    struct Size {
+        std::uint32_t width, height;
+    };
+    for (const Size size : {Size{123, 77}, Size{64, 200}, Size{301, 61}, Size{640, 480}}) {
+        GreyImage image;
+        image.allocate(size.width, size.height);
+        image.maxValue = 255;
+        std::uint32_t state = 11;
+        for (std::uint32_t i = 0; i < size.width * size.height; ++i) {
+            state = state * 1664525u + 1013904223u;
+            image.pixels[i] = static_cast<std::uint8_t>(state >> 24);
+        }
+        std::vector<float> angles;
+        for (int degrees = 0; degrees < 180; degrees += 5) angles.push_back(static_cast<float>(degrees));
+        for (const float angle : {1.0f, 44.5f, 91.0f, 178.0f, 179.5f}) angles.push_back(angle);
+        for (const float angle : angles) {
+            DirectionWalk direction;
+            direction.prepare(image, angle);
+            LineSamples samples;
+            samples.reserve(size.width + size.height);
+            const auto reach = static_cast<std::int32_t>((size.width + size.height) / 5 + 3);
+            for (std::int32_t k = -reach; k <= reach; ++k) {
+                for (const std::int32_t offset : {0, 7, -7}) {
+                    LinePlacement placement;
+                    direction.walk(k, 5, offset, samples, placement);
+                    Walk expected;
+                    sampleLine(image, angle, k, 5, offset, expected.samples, expected.placement);
+                    ASSERT_EQ(samples.count(), expected.samples.count())
+                        << size.width << "x" << size.height << " angle " << angle << " k " << k << " offset " << offset;
+                    for (std::uint32_t i = 0; i < samples.count(); ++i) {
+                        const Sample& e = expected.samples[i];
+                        ASSERT_EQ(samples.position(i), (Point{e.x, e.y})) << "angle " << angle << " k " << k << " sample " << i;
+                        ASSERT_EQ(samples.grey(i), e.grey) << "angle " << angle << " k " << k << " sample " << i;
+                    }
+                }
             }
         }
     }
