@@ -7,6 +7,8 @@
 #   bench/run.sh --speed [--repeats N]              the sweep's speed against an older
 #       engine ($VANTRY_BASELINE, default 4f6c681, the engine before the faster sweep)
 #       and against zxing-cpp and ZBar, as ratios measured in one run
+#   bench/run.sh --thorough-speed [--repeats N]     the thorough engine alone on images without a
+#       barcode (640 x 480, 4000 x 3000, the corpus's) against zxing-cpp
 #   bench/run.sh --renders [render_bench options]   rendered phone photographs and tight crops:
 #                                                   [--photos N] [--crops N] [--seed S] [--save DIR] [--list]
 # Builds what it needs in build-bench (Release); installs the peer readers.
@@ -76,6 +78,16 @@ if [ "${1:-}" = "--speed" ]; then
       }
     }' "$before" "$now" "$peers"
   exit 0
+fi
+
+if [ "${1:-}" = "--thorough-speed" ]; then
+  shift
+  cmake --build "$build" -j "${VANTRY_BENCH_JOBS:-2}" --target thorough_timer >/dev/null
+  corpus="${VANTRY_CORPUS:-$root/../shared/corpus}"
+  [ -d "$corpus" ] || corpus=""
+  echo "The thorough engine alone, $(date +%Y-%m-%d), commit $(git -C "$root" rev-parse --short HEAD); the fastest of the repeats."
+  echo
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" exec "$build/bench/thorough_timer" "$@" $corpus
 fi
 
 if [ "${1:-}" = "--micro" ]; then

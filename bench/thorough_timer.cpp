@@ -56,9 +56,10 @@ Times timeImage(const GreyImage& image, BenchReader& zxing, unsigned repeats) {
     return t;
 }
 
-void printRow(const char* name, const Times& t) {
-    std::printf("| %s | %.2f | %.2f | %.2f | at most %.1f |\n", name, t.thorough * 1e3, t.zxing * 1e3,
-                t.thorough / t.zxing, kTargetRatio);
+// The target holds for the blank pictures; the photographs are shown beside them.
+void printRow(const char* name, const Times& t, bool target) {
+    std::printf("| %s | %.2f | %.2f | %.2f | %s |\n", name, t.thorough * 1e3, t.zxing * 1e3, t.thorough / t.zxing,
+                target ? ("at most " + std::to_string(kTargetRatio).substr(0, 3)).c_str() : "-");
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
                             {"4000 x 3000 grey noise", 4000, 3000, true}};
     for (const Blank& b : blanks) {
         fillBlank(image, b.width, b.height, b.noisy);
-        printRow(b.name, timeImage(image, *zxing, b.width > 1000 ? std::min(repeats, 2u) : repeats));
+        printRow(b.name, timeImage(image, *zxing, b.width > 1000 ? std::min(repeats, 2u) : repeats), true);
     }
     if (!root.empty()) {
         Times photos;
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
             }
         }
         const std::string name = "the corpus photographs without a barcode (" + std::to_string(count) + "), total";
-        printRow(name.c_str(), photos);
+        printRow(name.c_str(), photos, false);
     }
     return 0;
 }
