@@ -169,8 +169,10 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
         return true;
     }
     // Edges at the half level cut the same profile as the fine mode's,
-    // which the grid has read already.
-    if ((options_->symbologyMask & kGridSymbologies) == 0 || mode.midLevel ||
+    // which the grid has read already. Light bars on a dark ground are not
+    // tried on the grid: on print and textures that would cost as much
+    // again, for symbols (inverted and blurred together) seldom printed.
+    if ((options_->symbologyMask & kGridSymbologies) == 0 || mode.midLevel || mode.inverted ||
         !grid_.read(profile_, starts_, mode.inverted, options_->symbologyMask, openStart, openEnd, gridReading_) ||
         !lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return false;
