@@ -148,6 +148,12 @@ constexpr double kMinDigitMargin = 0.04;
 constexpr std::uint32_t kUnitsPerModule = 32;
 constexpr std::uint32_t kDrawnQuietModules = 10;
 
+// The light of module j of a symbol, the quiet zone's beyond its ends.
+double lightOfModule(const std::vector<double>& light, std::int64_t j) {
+    constexpr double kQuietLight = 1.0;
+    return j >= 0 && j < static_cast<std::int64_t>(light.size()) ? light[static_cast<std::size_t>(j)] : kQuietLight;
+}
+
 double widestBetween(const std::vector<double>& starts, std::size_t first, std::size_t last) {
     double widest = 0.0;
     for (std::size_t i = first; i <= last; ++i) widest = std::max(widest, starts[i + 1] - starts[i]);
@@ -354,33 +360,36 @@ void ModuleGrid::fitGrid(const Layout& layout, bool reversedSymbol, double& star
     end = bestEnd;
 }
 
+// Fills lightOf_ with the light each module of the layout shows in symbol
+// order: 1 a space, 0 a bar, one half where the digits decide.
+void ModuleGrid::markKnownModules(const Layout& layout) {
+    lightOf_.assign(layout.modules, kUnknownLight);
+    std::uint32_t at = 0;
+    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
+        const Piece& piece = layout.pieces[p];
+        for (std::uint32_t m = 0; m < piece.length; ++m) {
+            bool bar = false;
+            if (knownBar(piece, m, bar)) lightOf_[at + m] = bar ? 0.0 : 1.0;
+        }
+        at += piece.length;
+    }
+}
+
 // The modules whose colour any symbol of the layout shows, and the light
 // they show under a middling blur, whatever the unknown modules beside them;
 // numbered from the profile's start, where a reversed symbol ends.
 void ModuleGrid::listKnownModules(const Layout& layout, bool reversedSymbol) {
     knownAt_.clear();
     knownLight_.clear();
-    std::vector<double>& light = lightOf_;
-    light.assign(layout.modules, kUnknownLight);
-    std::uint32_t at = 0;
-    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
-        const Piece& piece = layout.pieces[p];
-        for (std::uint32_t m = 0; m < piece.length; ++m) {
-            bool bar = false;
-            if (knownBar(piece, m, bar)) {
-                knownAt_.push_back(at + m);
-                light[at + m] = bar ? 0.0 : 1.0;
-            }
-        }
-        at += piece.length;
+    markKnownModules(layout);
+    const std::vector<double>& light = lightOf_;
+    for (std::uint32_t m = 0; m < layout.modules; ++m) {
+        if (light[m] != kUnknownLight) knownAt_.push_back(m);
     }
-    const BlurWeights& fitWeights = fitWeights_;
     for (const std::uint32_t m : knownAt_) {
         double e = 0.0;
         for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
-            const std::int64_t j = static_cast<std::int64_t>(m) + k;
-            const double l = j >= 0 && j < static_cast<std::int64_t>(layout.modules) ? light[static_cast<std::size_t>(j)] : 1.0;
-            e += fitWeights[static_cast<std::size_t>(k + kBlurReach)] * l;
+            e += fitWeights_[static_cast<std::size_t>(k + kBlurReach)] * lightOfModule(light, static_cast<std::int64_t>(m) + k);
         }
         knownLight_.push_back(e);
     }
@@ -471,26 +480,14 @@ void ModuleGrid::sampleModules(double start, double moduleWidth, std::uint32_t c
 // digit with its pattern. Digits are read from the symbol's start, each
 // compared with its patterns next to the modules already read before it and
 // the known ones after it, since blur mixes neighbouring modules.
-bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, const BlurWeights& blurWeights,
+bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, const BlurWeights& kernel,
                             std::vector<std::uint8_t>& bars, double& worst) {
     ordered_.assign(modules_.begin(), modules_.end());
     if (reversedSymbol) std::reverse(ordered_.begin(), ordered_.end());
-    // The light each module shows: 1 a space, 0 a bar, one half unknown.
+    markKnownModules(layout);
     std::vector<double>& light = lightOf_;
-    light.assign(layout.modules, kUnknownLight);
-    std::uint32_t at = 0;
-    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
-        const Piece& piece = layout.pieces[p];
-        for (std::uint32_t m = 0; m < piece.length; ++m) {
-            bool bar = false;
-            if (knownBar(piece, m, bar)) light[at + m] = bar ? 0.0 : 1.0;
-        }
-        at += piece.length;
-    }
-    const BlurWeights& kernel = blurWeights;
-
     worst = 1.0;
-    at = 0;
+    std::uint32_t at = 0;
     for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
         const Piece& piece = layout.pieces[p];
         if (piece.kind == PieceKind::Guard) {
@@ -505,8 +502,7 @@ bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, const Blu
                 if (i >= 0 && i < static_cast<std::int32_t>(kDigitModules)) {
                     return ((bits >> (kDigitModules - 1 - static_cast<std::uint32_t>(i))) & 1) ? 0.0 : 1.0;
                 }
-                const std::int64_t j = static_cast<std::int64_t>(at) + i;
-                return j >= 0 && j < static_cast<std::int64_t>(layout.modules) ? light[static_cast<std::size_t>(j)] : 1.0;
+                return lightOfModule(light, static_cast<std::int64_t>(at) + i);
             };
             double expected[kDigitModules];
             for (std::uint32_t m = 0; m < kDigitModules; ++m) {

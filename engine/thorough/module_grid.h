@@ -48,10 +48,11 @@ private:
     bool readBetween(const Layout& layout, double start, double end, GridReading& reading);
     void fitGrid(const Layout& layout, bool reversed, double& start, double& end);
     double knownModulesFit(const Layout& layout, double start, double end) const;
+    void markKnownModules(const Layout& layout);
     void listKnownModules(const Layout& layout, bool reversed);
     double moduleLight(double start, double moduleWidth, std::uint32_t i) const;
     void sampleModules(double start, double moduleWidth, std::uint32_t count);
-    bool readDigits(const Layout& layout, bool reversed, const BlurWeights& blurWeights,
+    bool readDigits(const Layout& layout, bool reversed, const BlurWeights& kernel,
                     std::vector<std::uint8_t>& bars, double& worst);
     double sampledFit();
     void boxProfile(double span, double from, double to);
