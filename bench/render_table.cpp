@@ -1,12 +1,11 @@
 #include "bench/render_table.h"
 
-#include <algorithm>
 #include <cstdio>
+
+#include "bench/markdown_table.h"
 
 namespace vantry::bench {
 namespace {
-
-using Row = std::vector<std::string>;
 
 constexpr double kPercent = 100.0;
 
@@ -43,22 +42,6 @@ SymbolTally sum(const std::vector<SymbolTally>& symbols) {
     return all;
 }
 
-void printRows(std::ostream& out, const std::vector<Row>& rows) {
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const Row& row : rows)
-        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-    const auto print = [&](const Row& row) {
-        out << '|';
-        for (std::size_t i = 0; i < row.size(); ++i) out << ' ' << row[i] << std::string(widths[i] - row[i].size(), ' ') << " |";
-        out << '\n';
-    };
-    print(rows.front());
-    out << '|';
-    for (std::size_t w : widths) out << std::string(w + 2, '-') << '|';
-    out << '\n';
-    for (std::size_t i = 1; i < rows.size(); ++i) print(rows[i]);
-}
-
 }  // namespace
 
 void printSetTable(std::ostream& out, const SetReport& report, const std::array<std::string, kReaderCount>& names) {
@@ -66,7 +49,7 @@ void printSetTable(std::ostream& out, const SetReport& report, const std::array<
     std::vector<Row> rows{header(names)};
     for (const SymbolTally& s : report.symbols) rows.push_back(tallyRow(std::string(symName(s.sym)), s));
     rows.push_back(tallyRow("all", sum(report.symbols)));
-    printRows(out, rows);
+    printMarkdownTable(out, rows);
     out << '\n';
 }
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <numeric>
 
+#include "bench/markdown_table.h"
+
 namespace vantry::bench {
 namespace {
-
-using Row = std::vector<std::string>;
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr double kKiBPerMiB = 1024.0;
@@ -144,27 +144,6 @@ Row memoryRow(const Memory& memory) {
                      Figures{"whole run " + fixed(static_cast<double>(memory.wholeRun) / kKiBPerMiB, 1), "", ""});
 }
 
-void printRows(std::ostream& out, const std::vector<Row>& rows) {
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    // Column widths in characters; the dash of kNone is one character in three bytes.
-    const auto length = [](const std::string& s) {
-        return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-    };
-    for (const Row& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], length(row[i]));
-    }
-    const auto print = [&](const Row& row) {
-        out << '|';
-        for (std::size_t i = 0; i < row.size(); ++i) out << ' ' << row[i] << std::string(widths[i] - length(row[i]), ' ') << " |";
-        out << '\n';
-    };
-    print(rows.front());
-    out << '|';
-    for (std::size_t w : widths) out << std::string(w + 2, '-') << '|';
-    out << '\n';
-    for (std::size_t i = 1; i < rows.size(); ++i) print(rows[i]);
-}
-
 }  // namespace
 
 void printTable(std::ostream& out, const RunInfo& info, const std::vector<FolderTally>& folders,
@@ -183,7 +162,7 @@ void printTable(std::ostream& out, const RunInfo& info, const std::vector<Folder
     for (const FolderTally& angle : angles) rows.push_back(angleRow(angle));
     for (Row& row : timingRows(timing)) rows.push_back(std::move(row));
     rows.push_back(memoryRow(memory));
-    printRows(out, rows);
+    printMarkdownTable(out, rows);
     for (std::size_t r = 0; r < kReaderCount; ++r) {
         if (info.abandoned[r] == 0) continue;
         out << "\n" << info.names[r] << ": " << info.abandoned[r]
