@@ -228,8 +228,10 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
     // Element i spans starts[i] to starts[i + 1]; bars are the odd ones.
     const std::size_t elements = starts.size() - 1;
     const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
-    std::vector<std::size_t> firstBars;
-    std::vector<std::size_t> lastBars;
+    std::vector<std::size_t>& firstBars = firstBars_;
+    std::vector<std::size_t>& lastBars = lastBars_;
+    firstBars.clear();
+    lastBars.clear();
     // The median of up to kEndNeighbours elements from index from, stepping by step.
     const auto typicalWidth = [&](std::size_t from, std::ptrdiff_t step) {
         std::array<double, kEndNeighbours> near{};

@@ -72,6 +72,8 @@ private:
     double knownMean_ = 0.0;    // of knownLight_, and the sum of its squared deviations
     double knownSpread_ = 0.0;
     std::vector<double> seen_;
+    std::vector<std::size_t> firstBars_;  // the bars that may be a symbol's first, and its last
+    std::vector<std::size_t> lastBars_;
     std::vector<std::uint8_t> triedBars_;
 };
 
