@@ -132,14 +132,14 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     for (const ScanRegion& region : regions_) {
         if (!(more = readRegion(region))) break;
     }
-    // Nothing located was readable: a tight crop, or a symbol whose bars
-    // are too wide or too faint for the tiles. Read the whole image across
-    // its dominant direction, when some region looked like bars at all. Lines across a whole photograph cross more
-    // print than lines across a located region, so one more must agree.
+    // Nothing located was readable, though some region looked like bars: a
+    // tight crop, or a symbol whose bars are too wide or too faint for the
+    // tiles. An image thinner than the sweep's minimum is read along its
+    // long side; then the whole image across its dominant direction. Lines
+    // across a whole photograph cross more print than lines across a
+    // located region, so one more must agree there.
     if (more && !isStrip && results.count() == before && !regions_.empty()) {
-        if (std::min(image.width, image.height) < kThinSide) {
-            more = readRegion(strip());
-        }
+        if (std::min(image.width, image.height) < kThinSide) more = readRegion(strip());
         if (more && results.count() == before) readRegion(wholeImage(), kWholeImageExtraVotes);
     }
     finish();
