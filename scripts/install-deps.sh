@@ -17,7 +17,7 @@ packages=(
 )
 for arg in "$@"; do
   case "$arg" in
-    --bench) packages+=(libzxing-dev libzbar-dev time python3-zxing-cpp python3-pyzbar) ;;
+    --bench) packages+=(libzxing-dev libzbar-dev zxing-cpp-tools zbar-tools imagemagick time python3-zxing-cpp python3-pyzbar) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown option $arg" >&2; exit 2 ;;
   esac
