@@ -18,6 +18,12 @@ constexpr std::array<SamplingMode, 4> kModes = {{
 }};
 static_assert(kModes.size() == 4);
 
+// Modes that take the same samples: their profiles are the same.
+constexpr bool sampleAlike(const SamplingMode& a, const SamplingMode& b) {
+    return a.step == b.step && a.halfThickness == b.halfThickness && a.smoothed == b.smoothed;
+}
+static_assert(sampleAlike(kModes[0], kModes[1]) && sampleAlike(kModes[0], kModes[2]));
+
 // Lines are at least this far apart along the bars, and at most this many
 // are read per region and mode.
 constexpr double kMinLineSpacing = 1.5;
@@ -126,10 +132,36 @@ void RegionReader::setOptions(const DecodeOptions& options) {
     lineReader_.setOptions(options);
 }
 
-// Samples the line at offset v across the region into profile_; low
-// receives the parameter of its first sample.
-bool RegionReader::sampleAcross(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength,
-                                double& low, bool& openStart, bool& openEnd) {
+// Samples line k, at offset v across the region, into profile_; low
+// receives the parameter of its first sample. A line sampled alike before
+// in this region is copied from then.
+bool RegionReader::sampleAcross(const ScanRegion& region, const SamplingMode& mode, std::uint32_t k, double v,
+                                double halfLength, double& low, bool& openStart, bool& openEnd) {
+    const bool shared = sampleAlike(mode, kModes[0]);
+    if (shared && k < sampled_.size() && sampled_[k].taken) {
+        const SampledLine& line = sampled_[k];
+        low = line.low;
+        openStart = line.openStart;
+        openEnd = line.openEnd;
+        profile_.assign(line.profile.begin(), line.profile.end());
+        return line.inside;
+    }
+    const bool inside = sampleFresh(region, mode, v, halfLength, low, openStart, openEnd);
+    if (shared) {
+        if (sampled_.size() <= k) sampled_.resize(k + 1);
+        SampledLine& line = sampled_[k];
+        line.taken = true;
+        line.inside = inside;
+        line.low = low;
+        line.openStart = openStart;
+        line.openEnd = openEnd;
+        if (inside) line.profile.assign(profile_.begin(), profile_.end());
+    }
+    return inside;
+}
+
+bool RegionReader::sampleFresh(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength,
+                               double& low, bool& openStart, bool& openEnd) {
     const Vec2 centre = region.at(0.0, v);
     double high = 0.0;
     if (!clipToImage(*image_, centre, region.across, halfLength, low, high)) return false;
@@ -149,13 +181,13 @@ bool RegionReader::sampleAcross(const ScanRegion& region, const SamplingMode& mo
     return true;
 }
 
-bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, double v, LineHit& hit,
-                            std::uint32_t& barCount) {
+bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, std::uint32_t k, double v,
+                            LineHit& hit, std::uint32_t& barCount) {
     const double halfLength = region.halfLength + std::max(kMinMargin, kMarginFraction * region.halfLength);
     double low = 0.0;
     bool openStart = false;
     bool openEnd = false;
-    if (!sampleAcross(region, mode, v, halfLength, low, openStart, openEnd)) return false;
+    if (!sampleAcross(region, mode, k, v, halfLength, low, openStart, openEnd)) return false;
     if (!edges_.extract(profile_, mode.inverted, elements_, starts_, mode.midLevel)) return false;
     std::int32_t first = 0;
     std::int32_t last = 0;
@@ -201,7 +233,7 @@ bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode,
         if (k > 0 && std::fabs(v) > region.halfHeight) break;
         LineHit hit;
         std::uint32_t barCount = 0;
-        if (readLine(region, mode, v, hit, barCount)) {
+        if (readLine(region, mode, k, v, hit, barCount)) {
             readAny = true;
             votes_.add(lineResult_, barCount, hit);
         }
@@ -275,6 +307,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     image_ = &image;
     extraVotes_ = extraVotes;
     votes_.clear();
+    for (SampledLine& line : sampled_) line.taken = false;
 
     const Reading* winner = nullptr;
     bool readAny = false;

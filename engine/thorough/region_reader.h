@@ -38,11 +38,13 @@ public:
 
 private:
     bool readLines(const ScanRegion& region, const SamplingMode& mode, std::uint32_t maxLines);
-    bool readLine(const ScanRegion& region, const SamplingMode& mode, double v, LineHit& hit,
+    bool readLine(const ScanRegion& region, const SamplingMode& mode, std::uint32_t k, double v, LineHit& hit,
                   std::uint32_t& barCount);
+    bool sampleFresh(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength, double& low,
+                     bool& openStart, bool& openEnd);
     bool readCorrected(bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last);
-    bool sampleAcross(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength,
-                      double& low, bool& openStart, bool& openEnd);
+    bool sampleAcross(const ScanRegion& region, const SamplingMode& mode, std::uint32_t k, double v,
+                      double halfLength, double& low, bool& openStart, bool& openEnd);
     double extendSide(const ScanRegion& region, const Reading& reading, double from, double direction);
     void outline(const ScanRegion& region, const Reading& reading, BarcodeResult& result);
 
@@ -53,6 +55,18 @@ private:
     AdaptiveEdges edges_;
     VoteTable votes_;
     std::vector<float> profile_;
+    // The profiles of the region's lines as the first sampling mode took
+    // them, by line index: the modes that sample alike and differ only in
+    // how they cut the profile read them from here.
+    struct SampledLine {
+        bool taken = false;
+        bool inside = false;  // the line meets the image
+        double low = 0.0;
+        bool openStart = false;
+        bool openEnd = false;
+        std::vector<float> profile;
+    };
+    std::vector<SampledLine> sampled_;
     std::vector<float> smoothed_;
     std::vector<double> starts_;
     ElementList elements_;
