@@ -15,6 +15,13 @@ constexpr std::int32_t kConfirmOffset = 7;
 // Lines with fewer samples cannot hold a symbol worth reading.
 constexpr std::uint32_t kMinLineSamples = 39;
 constexpr std::int32_t kAngleStep = 5;
+// When the thorough engine reads after the sweep, the sweep is a quick first
+// look that takes the symbols easy to read: one pass at the lower edge
+// threshold over every other direction. A symbol it misses is what the
+// thorough engine's located regions and sub-pixel lines are for, and the
+// full sweep's second pass and in-between directions would cost as much as
+// the thorough engine itself on a picture that holds no symbol.
+constexpr std::int32_t kQuickLookAngleStep = 2 * kAngleStep;
 constexpr std::int32_t kRightAngle = 90;
 constexpr std::int32_t kStraightAngle = 180;
 
@@ -64,11 +71,14 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
     lineSpacing_ = kLineSpacing;
     lineSamples_.reserve(image.width + image.height);
 
+    const bool quickLook = options.tryHarder != 0;
+    angleStep_ = quickLook ? kQuickLookAngleStep : kAngleStep;
     edgeThreshold_ = kFirstPassThreshold;
     firstPass_ = true;
-    firstPassRecord_.startRecording(expectedSweepSamples(image));
+    recording_ = !quickLook;
+    if (recording_) firstPassRecord_.startRecording(expectedSweepSamples(image));
     sweep();
-    if (!enough()) {
+    if (!quickLook && !enough()) {
         edgeThreshold_ = kSecondPassThreshold;
         firstPass_ = false;
         firstPassRecord_.startReplay();
@@ -80,10 +90,10 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
 }
 
 // Directions 0 and 90 first, then pairs mirrored about the vertical:
-// 5, 175, 10, 170, ... 85, 95.
+// 5, 175, 10, 170, ... 85, 95 (10, 170, 20, 160, ... 80, 100 for a quick look).
 void LinearScanner::sweep() {
     if (!scanDirection(0.0f) || !scanDirection(static_cast<float>(kRightAngle))) return;
-    for (std::int32_t a = kAngleStep; a < kRightAngle; a += kAngleStep) {
+    for (std::int32_t a = angleStep_; a < kRightAngle; a += angleStep_) {
         if (!scanDirection(static_cast<float>(a))) return;
         if (!scanDirection(static_cast<float>(kStraightAngle - a))) return;
     }
@@ -121,7 +131,7 @@ bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& k
         walk_.walk(k, lineSpacing_, 0, lineSamples_, placement_);
     }
     if (lineSamples_.count() < kMinLineSamples) {
-        if (firstPass_) firstPassRecord_.recordDirectionEnd();
+        if (recording_) firstPassRecord_.recordDirectionEnd();
         more = false;
         return false;
     }
@@ -129,7 +139,7 @@ bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& k
     std::int32_t s = 0;
     std::int32_t e = 0;
     const bool decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e);
-    if (firstPass_) firstPassRecord_.recordLine(lineElements_.count(), lineSamples_.greys(), lineSamples_.count());
+    if (recording_) firstPassRecord_.recordLine(lineElements_.count(), lineSamples_.greys(), lineSamples_.count());
     if (!decoded) return false;
     const Point p1 = startEdge(lineElements_, s);
     const Point p2 = endEdge(lineElements_, e);

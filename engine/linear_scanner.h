@@ -30,6 +30,9 @@ private:
     std::int32_t lineSpacing_ = 5;
     std::int16_t edgeThreshold_ = 10;
     bool firstPass_ = true;
+    // The first pass records its lines for a second pass to come.
+    bool recording_ = true;
+    std::int32_t angleStep_ = 5;
     FirstPassRecord firstPassRecord_;
     DirectionWalk walk_;
     LineSamples lineSamples_;
