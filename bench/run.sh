@@ -63,19 +63,22 @@ if [ "${1:-}" = "--speed" ]; then
     FNR == 1 { file++ }
     file == 1 { if (!($1 in old) || $2 < old[$1]) old[$1] = $2; next }
     file == 2 { if (!($1 in cur) || $2 < cur[$1]) cur[$1] = $2; next }
-    file == 3 { v[$1] = $2; z[$1] = $3; b[$1] = $4 }
+    file == 3 { fast[$1] = $2; thorough[$1] = $3; z[$1] = $4; b[$1] = $5 }
     END {
       printf "| measure | engine %s | this engine | %s / this | target |\n", base, base
       printf "|---|---|---|---|---|\n"
       printf "| 640 x 480 white, ms | %.1f | %.1f | %.1f | at least 5 |\n", old["white-640x480"], cur["white-640x480"], old["white-640x480"] / cur["white-640x480"]
       printf "| 640 x 480 grey noise, ms | %.1f | %.1f | %.1f | at least 5 |\n", old["noise-640x480"], cur["noise-640x480"], old["noise-640x480"] / cur["noise-640x480"]
       printf "| 4000 x 3000 grey noise, ms | %.0f | %.0f | %.1f | |\n", old["noise-4000x3000"], cur["noise-4000x3000"], old["noise-4000x3000"] / cur["noise-4000x3000"]
-      if ("corpus-upright" in v) {
-        printf "\n| measure | Vantry | zxing-cpp | ZBar | Vantry / zxing-cpp | target |\n"
-        printf "|---|---|---|---|---|---|\n"
-        printf "| corpus upright, total s | %.2f | %.2f | %.2f | %.2f | at most 1 |\n", v["corpus-upright"], z["corpus-upright"], b["corpus-upright"], v["corpus-upright"] / z["corpus-upright"]
-        printf "| 4000 x 3000 grey noise, s | %.2f | %.2f | %.2f | %.2f | at most 1.5 |\n", v["noise-4000x3000"], z["noise-4000x3000"], b["noise-4000x3000"], v["noise-4000x3000"] / z["noise-4000x3000"]
+      if ("corpus-upright" in fast) {
+        printf "\n| in-process | Vantry --fast | Vantry default | zxing-cpp | ZBar | --fast / zxing-cpp | default / zxing-cpp | target |\n"
+        printf "|---|---|---|---|---|---|---|---|\n"
+        row("corpus upright, total s", "corpus-upright", "at most 1")
+        row("4000 x 3000 grey noise, s", "noise-4000x3000", "at most 1.5")
       }
+    }
+    function row(label, m, target) {
+      printf "| %s | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f | %s |\n", label, fast[m], thorough[m], z[m], b[m], fast[m] / z[m], thorough[m] / z[m], target
     }' "$before" "$now" "$peers"
   exit 0
 fi
