@@ -1,8 +1,11 @@
 // Vantry against zxing-cpp and ZBar on speed alone: the whole corpus upright
 // (each reader told the folder's symbology, as in corpus_bench) and a
-// 4000 x 3000 image of grey noise without a barcode. The readers take turns
-// on every image, so a change of load on the machine touches all alike.
-// Prints one "name vantry-seconds zxing-seconds zbar-seconds" line per measure;
+// 4000 x 3000 image of grey noise without a barcode. Vantry reads twice, with
+// the sweep alone (as vantry-scan --fast) and with the thorough engine after
+// it (tryHarder, as vantry-scan reads by default). The readers take turns on
+// every image, so a change of load on the machine touches all alike.
+// Prints one "name fast-seconds thorough-seconds zxing-seconds zbar-seconds"
+// line per measure;
 // each image counts with the fastest of its repeats, the figure least
 // disturbed by other work on the machine.
 //   peer_speed [--repeats N] CORPUS_DIR
@@ -22,7 +25,7 @@
 namespace vantry::bench {
 namespace {
 
-constexpr std::size_t kReaders = 3;
+constexpr std::size_t kReaders = 4;
 using Readers = std::array<std::unique_ptr<BenchReader>, kReaders>;
 using Seconds = std::array<double, kReaders>;
 
@@ -51,7 +54,9 @@ ReadSettings folderSettings(const CorpusFolder& folder) {
     return settings;
 }
 
-void print(const char* name, const Seconds& s) { std::printf("%s %.4f %.4f %.4f\n", name, s[0], s[1], s[2]); }
+void print(const char* name, const Seconds& s) {
+    std::printf("%s %.4f %.4f %.4f %.4f\n", name, s[0], s[1], s[2], s[3]);
+}
 
 }  // namespace
 }  // namespace vantry::bench
@@ -69,8 +74,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: peer_speed [--repeats N] CORPUS_DIR\n");
         return 2;
     }
-    // Vantry with the sweep alone, as vantry-scan --fast reads.
-    Readers readers = {makeVantryReader(false), makeZxingReader(), makeZbarReader()};
+    // Vantry with the sweep alone (--fast) and with the thorough engine after it (the default).
+    Readers readers = {makeVantryReader(false), makeVantryReader(true), makeZxingReader(), makeZbarReader()};
     Seconds corpus{};
     vantry::GreyImage image;
     for (const CorpusFolder& folder : listCorpus(root)) {
