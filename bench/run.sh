@@ -10,7 +10,7 @@
 #       Vantry --fast and default against zxing-cpp and ZBar on the corpus and on noise;
 #       then whole processes as a user runs them: vantry-scan -j 1 (default and --fast),
 #       ZXingReader and zbarimg over all the corpus's image files and over two 4000 x 3000
-#       pictures without a barcode (grey noise, the first falsepositives-1 photograph
+#       pictures without a barcode (grey noise, falsepositives-1/01.png
 #       enlarged; kept in build-bench/speed-images), wall time and peak memory, the fastest
 #       of 3 rounds. --whole-only: the whole processes alone, a quicker run.
 #   bench/run.sh --thorough-speed [--repeats N]     the thorough engine alone on images without a
@@ -100,10 +100,9 @@ if [ "${1:-}" = "--speed" ]; then
     mapfile -d '' files < <(find "$corpus" -type f \( -iname '*.png' -o -iname '*.jpg' -o -iname '*.jpeg' \
       -o -iname '*.bmp' -o -iname '*.gif' -o -iname '*.tif' -o -iname '*.tiff' -o -iname '*.webp' \) \
       ! -path "$corpus/code128-1/4.png" -print0 | sort -z)
-    # The first photograph of falsepositives-1 in name order, enlarged to 4000 x 3000.
-    for f in "${files[@]}"; do
-      case "$f" in "$corpus/falsepositives-1/"*) photo_source="$f"; break ;; esac
-    done
+    # The first photograph of falsepositives-1 (01.png, a 640 x 480 picture of print), enlarged
+    # to 4000 x 3000; the files before it in name order are tiny images made to test the edges.
+    [ -f "$corpus/falsepositives-1/01.png" ] && photo_source="$corpus/falsepositives-1/01.png"
   fi
   if [ -n "$photo_source" ]; then
     photo_name="$(basename "$photo_source")"
