@@ -17,8 +17,10 @@ constexpr std::uint32_t kMinLineSamples = 39;
 constexpr std::int32_t kAngleStep = 5;
 // When the thorough engine reads after the sweep, the sweep is a quick first
 // look that takes the symbols easy to read: one pass at the lower edge
-// threshold over every other direction. A symbol it misses is what the
-// thorough engine's located regions and sub-pixel lines are for, and the
+// threshold over every other direction, then the higher threshold along the
+// rows and columns alone, where most labels are photographed and where glare
+// and crumpled film split bars at the lower one. A symbol it misses is what
+// the thorough engine's located regions and sub-pixel lines are for; the
 // full sweep's second pass and in-between directions would cost as much as
 // the thorough engine itself on a picture that holds no symbol.
 constexpr std::int32_t kQuickLookAngleStep = 2 * kAngleStep;
@@ -76,13 +78,20 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
     edgeThreshold_ = kFirstPassThreshold;
     firstPass_ = true;
     recording_ = !quickLook;
+    replaying_ = false;
     if (recording_) firstPassRecord_.startRecording(expectedSweepSamples(image));
     sweep();
-    if (!quickLook && !enough()) {
+    if (!enough()) {
         edgeThreshold_ = kSecondPassThreshold;
         firstPass_ = false;
-        firstPassRecord_.startReplay();
-        sweep();
+        recording_ = false;
+        if (quickLook) {
+            scanDirection(0.0f) && scanDirection(static_cast<float>(kRightAngle));
+        } else {
+            replaying_ = true;
+            firstPassRecord_.startReplay();
+            sweep();
+        }
     }
     image_ = nullptr;
     options_ = nullptr;
@@ -106,7 +115,7 @@ bool LinearScanner::scanDirection(float angle) {
     bool more = true;
     for (std::int32_t k = 0; more; k = k > 0 ? -k : -k + 1) {
         FirstPassRecord::Replay known;
-        if (!firstPass_) {
+        if (replaying_) {
             // The second pass walks the first pass's lines in the same order
             // over the same pixels, so the record's verdicts and greys apply to them.
             known = firstPassRecord_.next();

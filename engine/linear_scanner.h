@@ -30,8 +30,10 @@ private:
     std::int32_t lineSpacing_ = 5;
     std::int16_t edgeThreshold_ = 10;
     bool firstPass_ = true;
-    // The first pass records its lines for a second pass to come.
+    // The first pass records its lines for a second pass to come, which
+    // replays them.
     bool recording_ = true;
+    bool replaying_ = false;
     std::int32_t angleStep_ = 5;
     FirstPassRecord firstPassRecord_;
     DirectionWalk walk_;
