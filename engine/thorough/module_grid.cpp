@@ -420,20 +420,29 @@ double ModuleGrid::knownModulesFit(const Layout& layout, double start, double en
     const double* known = knownLight_.data();
     const std::size_t count = knownCentres_.size();
     double sx = 0.0, sxx = 0.0, sxy = 0.0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double at = start + centres[i] * module;
-        double x;
-        if (at >= 0.0 && at < last) {
-            // Inside the profile with a sample after it: boxedAt's clamps change nothing.
+    // Rounded products and sums keep their operands' order, so with a
+    // positive module the centres lie between the first and the last
+    // known module's; when both lie inside the profile with a sample after
+    // them, boxedAt's clamps change nothing for any.
+    const double firstAt = start + centres[0] * module;
+    const double lastAt = start + centres[count - 1] * module;
+    if (module > 0.0 && std::min(firstAt, lastAt) >= 0.0 && std::max(firstAt, lastAt) < last) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double at = start + centres[i] * module;
             const auto k = static_cast<std::size_t>(at);
             const double t = at - static_cast<double>(k);
-            x = boxed[k] + t * (boxed[k + 1] - boxed[k]);
-        } else {
-            x = boxedAt(at);
+            const double x = boxed[k] + t * (boxed[k + 1] - boxed[k]);
+            sx += x;
+            sxx += x * x;
+            sxy += x * known[i];
         }
-        sx += x;
-        sxx += x * x;
-        sxy += x * known[i];
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double x = boxedAt(start + centres[i] * module);
+            sx += x;
+            sxx += x * x;
+            sxy += x * known[i];
+        }
     }
     const auto n = static_cast<double>(count);
     const double spreadX = sxx - sx * sx / n;
