@@ -60,30 +60,57 @@ void AdaptiveEdges::differentiate(const std::vector<float>& profile, bool invert
     // linear in n). Each edge is measured against edges of its own
     // direction: the one big step from a dark surround onto a label must not
     // silence the label's own rise and the symbol's first bar beside it.
-    runningMax(true, risingMax_);
-    runningMax(false, fallingMax_);
+    risingStrength_.resize(n);
+    fallingStrength_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        risingStrength_[i] = std::max(slope_[i], 0.0f);
+        fallingStrength_[i] = std::max(-slope_[i], 0.0f);
+    }
+    runningMax(risingStrength_, risingMax_);
+    runningMax(fallingStrength_, fallingMax_);
 }
 
-void AdaptiveEdges::runningMax(bool rising, std::vector<float>& localMax) {
-    const std::size_t n = slope_.size();
-    const auto strength = [&](std::size_t i) { return rising ? std::max(slope_[i], 0.0f) : std::max(-slope_[i], 0.0f); };
+// localMax[i] receives the largest of strength within kLocalWindow samples
+// of i: the maximum from the window's low end to the end of its block, and
+// from the start of the next block to the window's high end. A window spans
+// one block length, so it meets at most two blocks.
+void AdaptiveEdges::runningMax(const std::vector<float>& strength, std::vector<float>& localMax) {
+    const std::size_t n = strength.size();
     const std::size_t span = 2 * kLocalWindow + 1;
     forward_.resize(n);
     backward_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const float a = strength(i);
-        forward_[i] = (i % span == 0) ? a : std::max(forward_[i - 1], a);
+    for (std::size_t block = 0; block < n; block += span) {
+        const std::size_t blockEnd = std::min(n, block + span);
+        float m = strength[block];
+        forward_[block] = m;
+        for (std::size_t i = block + 1; i < blockEnd; ++i) {
+            m = std::max(m, strength[i]);
+            forward_[i] = m;
+        }
+        m = strength[blockEnd - 1];
+        backward_[blockEnd - 1] = m;
+        for (std::size_t k = blockEnd - 1; k-- > block;) {
+            m = std::max(m, strength[k]);
+            backward_[k] = m;
+        }
     }
-    for (std::size_t k = n; k-- > 0;) {
-        const float a = strength(k);
-        backward_[k] = (k + 1 == n || (k + 1) % span == 0) ? a : std::max(backward_[k + 1], a);
-    }
-    localMax.assign(n, 0.0f);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t low = i >= kLocalWindow ? i - kLocalWindow : 0;
-        const std::size_t high = std::min(n - 1, i + kLocalWindow);
+    localMax.resize(n);
+    // Windows cut by the profile's ends, and between them the whole ones,
+    // in a loop free of clipping.
+    const std::size_t window = kLocalWindow;
+    const std::size_t whole = std::min(n, window);
+    const std::size_t wholeEnd = n > window ? std::max(whole, n - window) : whole;
+    const auto clipped = [&](std::size_t i) {
+        const std::size_t low = i >= window ? i - window : 0;
+        const std::size_t high = std::min(n - 1, i + window);
         localMax[i] = std::max(backward_[low], forward_[high]);
-    }
+    };
+    for (std::size_t i = 0; i < whole; ++i) clipped(i);
+    const float* back = backward_.data();
+    const float* ahead = forward_.data() + 2 * window;
+    float* out = localMax.data();
+    for (std::size_t i = whole; i < wholeEnd; ++i) out[i] = std::max(back[i - window], ahead[i - window]);
+    for (std::size_t i = wholeEnd; i < n; ++i) clipped(i);
 }
 
 void AdaptiveEdges::findCandidates() {

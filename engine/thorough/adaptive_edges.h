@@ -38,7 +38,7 @@ private:
     };
 
     void differentiate(const std::vector<float>& profile, bool inverted);
-    void runningMax(bool rising, std::vector<float>& localMax);
+    void runningMax(const std::vector<float>& strength, std::vector<float>& localMax);
     void findCandidates();
     void keepAlternating();
     float light(std::size_t i) const { return inverted_ ? -(*profile_)[i] : (*profile_)[i]; }
@@ -52,6 +52,8 @@ private:
     const std::vector<float>* profile_ = nullptr;  // the profile being cut, during extract
     bool inverted_ = false;
     std::vector<float> slope_;
+    std::vector<float> risingStrength_;   // the slope where it rises, 0 elsewhere
+    std::vector<float> fallingStrength_;  // minus the slope where it falls, 0 elsewhere
     std::vector<float> risingMax_;
     std::vector<float> fallingMax_;
     std::vector<float> forward_;

@@ -398,6 +398,8 @@ void ModuleGrid::listKnownModules(const Layout& layout, bool reversedSymbol) {
     if (reversedSymbol) {
         for (std::uint32_t& m : knownAt_) m = layout.modules - 1 - m;
     }
+    knownCentres_.resize(knownAt_.size());
+    for (std::size_t i = 0; i < knownAt_.size(); ++i) knownCentres_[i] = knownAt_[i] + 0.5;
     knownMean_ = 0.0;
     for (const double l : knownLight_) knownMean_ += l;
     knownMean_ /= static_cast<double>(knownLight_.size());
@@ -412,14 +414,37 @@ double ModuleGrid::knownModulesFit(const Layout& layout, double start, double en
     // One pass: Pearson's correlation from running sums, the known lights'
     // mean and spread taken once per layout.
     const double module = (end - start) / layout.modules;
+    const double* boxed = boxed_.data();
+    const double last = static_cast<double>(boxed_.size() - 1);
+    const double* centres = knownCentres_.data();
+    const double* known = knownLight_.data();
+    const std::size_t count = knownCentres_.size();
     double sx = 0.0, sxx = 0.0, sxy = 0.0;
-    for (std::size_t i = 0; i < knownAt_.size(); ++i) {
-        const double x = boxedAt(start + (knownAt_[i] + 0.5) * module);
-        sx += x;
-        sxx += x * x;
-        sxy += x * knownLight_[i];
+    // Rounded products and sums keep their operands' order, so with a
+    // positive module the centres lie between the first and the last
+    // known module's; when both lie inside the profile with a sample after
+    // them, boxedAt's clamps change nothing for any.
+    const double firstAt = start + centres[0] * module;
+    const double lastAt = start + centres[count - 1] * module;
+    if (module > 0.0 && std::min(firstAt, lastAt) >= 0.0 && std::max(firstAt, lastAt) < last) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double at = start + centres[i] * module;
+            const auto k = static_cast<std::size_t>(at);
+            const double t = at - static_cast<double>(k);
+            const double x = boxed[k] + t * (boxed[k + 1] - boxed[k]);
+            sx += x;
+            sxx += x * x;
+            sxy += x * known[i];
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double x = boxedAt(start + centres[i] * module);
+            sx += x;
+            sxx += x * x;
+            sxy += x * known[i];
+        }
     }
-    const auto n = static_cast<double>(knownAt_.size());
+    const auto n = static_cast<double>(count);
     const double spreadX = sxx - sx * sx / n;
     if (spreadX <= 0.0 || knownSpread_ <= 0.0) return 0.0;
     return (sxy - sx * knownMean_) / std::sqrt(spreadX * knownSpread_);
@@ -441,7 +466,7 @@ void ModuleGrid::boxProfile(double span, double from, double to) {
     const auto end = static_cast<std::size_t>(std::clamp(std::ceil(to), 0.0, last)) + 1;
     for (std::size_t i = first; i < end; ++i) {
         const auto x = static_cast<double>(i);
-        boxed_[i] = (integralTo(x + 0.5 * span) - integralTo(x - 0.5 * span)) / span;
+        boxed_[i] = (integralAt(x + 0.5 * span) - integralAt(x - 0.5 * span)) / span;
     }
 }
 
@@ -463,12 +488,22 @@ double ModuleGrid::integralTo(double x) const {
     return integral_[k] + light_[k] * t + 0.5 * (light_[k + 1] - light_[k]) * t * t;
 }
 
+// integralTo, with the same arithmetic inlined for points that lie inside
+// the profile with a sample after them, where its clamps change nothing.
+inline double ModuleGrid::integralAt(double x) const {
+    const double last = static_cast<double>(light_.size() - 1);
+    if (!(x >= 0.0 && x < last)) return integralTo(x);
+    const auto k = static_cast<std::size_t>(x);
+    const double t = x - static_cast<double>(k);
+    return integral_[k] + light_[k] * t + 0.5 * (light_[k + 1] - light_[k]) * t * t;
+}
+
 // The mean light over the central part of module i of a grid.
 double ModuleGrid::moduleLight(double start, double moduleWidth, std::uint32_t i) const {
     const double margin = 0.5 * (1.0 - kCentreFraction) * moduleWidth;
     const double span = kCentreFraction * moduleWidth;
     const double a = start + i * moduleWidth + margin;
-    return (integralTo(a + span) - integralTo(a)) / span;
+    return (integralAt(a + span) - integralAt(a)) / span;
 }
 
 void ModuleGrid::sampleModules(double start, double moduleWidth, std::uint32_t count) {

@@ -58,6 +58,7 @@ private:
     void boxProfile(double span, double from, double to);
     double boxedAt(double x) const;
     double integralTo(double x) const;
+    double integralAt(double x) const;
 
     std::vector<float> light_;      // the profile, light high whatever the symbol's polarity
     std::vector<double> integral_;  // running integral of light_ at whole samples
@@ -69,6 +70,7 @@ private:
     std::vector<double> lightOf_;   // the light of each module as read so far
     std::vector<std::uint32_t> knownAt_;  // the modules of known colour, and their light
     std::vector<double> knownLight_;
+    std::vector<double> knownCentres_;    // knownAt_ + 0.5: each known module's centre, in modules
     double knownMean_ = 0.0;    // of knownLight_, and the sum of its squared deviations
     double knownSpread_ = 0.0;
     std::vector<double> seen_;

@@ -32,12 +32,30 @@ void sampleProfile(const GreyImage& image, const ProfileLine& line, std::vector<
     profile.resize(line.count);
     const auto half = static_cast<std::int32_t>(line.halfThickness);
     const float weight = 1.0f / static_cast<float>(2 * half + 1);
+    // Points in [0, width - 1) x [0, height - 1) have a pixel right of and
+    // below them: interpolate's clamps change nothing there, and the same
+    // arithmetic is done inline.
+    const double maxX = static_cast<double>(image.width) - 1.0;
+    const double maxY = static_cast<double>(image.height) - 1.0;
+    const std::uint8_t* pixels = image.pixels;
+    const std::size_t stride = image.width;
     for (std::uint32_t i = 0; i < line.count; ++i) {
         const Vec2 centre = line.start + line.step * static_cast<double>(i);
         float sum = 0.0f;
         for (std::int32_t j = -half; j <= half; ++j) {
             const Vec2 p = centre + line.spread * static_cast<double>(j);
-            sum += interpolate(image, p.x, p.y);
+            if (p.x >= 0.0 && p.x < maxX && p.y >= 0.0 && p.y < maxY) {
+                const auto x0 = static_cast<std::uint32_t>(p.x);
+                const auto y0 = static_cast<std::uint32_t>(p.y);
+                const double fx = p.x - x0;
+                const double fy = p.y - y0;
+                const std::uint8_t* row = pixels + static_cast<std::size_t>(y0) * stride + x0;
+                const double top = row[0] + fx * (row[1] - row[0]);
+                const double bottom = row[stride] + fx * (row[stride + 1] - row[stride]);
+                sum += static_cast<float>(top + fy * (bottom - top));
+            } else {
+                sum += interpolate(image, p.x, p.y);
+            }
         }
         profile[i] = sum * weight;
     }

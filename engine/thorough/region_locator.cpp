@@ -57,40 +57,86 @@ void RegionLocator::reduce(const GreyImage& image) {
     if (factor_ < 1) factor_ = 1;
     width_ = image.width / factor_;
     height_ = image.height / factor_;
-    reduced_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    reduced_.resize(static_cast<std::size_t>(width_) * height_);
+    if (factor_ == 1) {
+        std::copy(image.pixels, image.pixels + reduced_.size(), reduced_.begin());
+        return;
+    }
+    // Each block's sum: the factor_ rows added column by column, then the
+    // columns of each block (integer sums, the same in any order).
     const std::uint32_t area = factor_ * factor_;
+    const std::size_t columns = static_cast<std::size_t>(width_) * factor_;
+    columnSums_.resize(columns);
     for (std::uint32_t y = 0; y < height_; ++y) {
-        for (std::uint32_t x = 0; x < width_; ++x) {
+        std::fill(columnSums_.begin(), columnSums_.end(), 0u);
+        for (std::uint32_t dy = 0; dy < factor_; ++dy) {
+            const std::uint8_t* row = image.pixels + static_cast<std::size_t>(y * factor_ + dy) * image.width;
+            for (std::size_t c = 0; c < columns; ++c) columnSums_[c] += row[c];
+        }
+        std::uint8_t* out = reduced_.data() + static_cast<std::size_t>(y) * width_;
+        const std::uint32_t* sums = columnSums_.data();
+        for (std::uint32_t x = 0; x < width_; ++x, sums += factor_) {
             std::uint32_t sum = 0;
-            for (std::uint32_t dy = 0; dy < factor_; ++dy) {
-                const std::uint8_t* row = image.pixels + static_cast<std::size_t>(y * factor_ + dy) * image.width;
-                for (std::uint32_t dx = 0; dx < factor_; ++dx) sum += row[x * factor_ + dx];
-            }
-            reduced_[static_cast<std::size_t>(y) * width_ + x] = static_cast<std::uint8_t>(sum / area);
+            for (std::uint32_t dx = 0; dx < factor_; ++dx) sum += sums[dx];
+            out[x] = static_cast<std::uint8_t>(sum / area);
         }
     }
 }
 
+// The gradient sums of each tile, gathered in integers one tile row at a
+// time (they stay far below 2^31: at most 64 pixels of 2 * 255^2 each) and
+// handed on as doubles, which hold them exactly.
 void RegionLocator::measureTiles() {
     tilesX_ = (width_ + kTileSide - 1) / kTileSide;
     tilesY_ = (height_ + kTileSide - 1) / kTileSide;
     tiles_.assign(static_cast<std::size_t>(tilesX_) * tilesY_, Tile{});
-    for (std::uint32_t y = 1; y + 1 < height_; ++y) {
-        const std::uint8_t* row = reduced_.data() + static_cast<std::size_t>(y) * width_;
-        const std::uint8_t* above = row - width_;
-        const std::uint8_t* below = row + width_;
-        Tile* tileRow = tiles_.data() + static_cast<std::size_t>(y / kTileSide) * tilesX_;
-        for (std::uint32_t x = 1; x + 1 < width_; ++x) {
-            const int gx = row[x + 1] - row[x - 1];
-            const int gy = below[x] - above[x];
-            Tile& tile = tileRow[x / kTileSide];
-            tile.xx += gx * gx;
-            tile.yy += gy * gy;
-            tile.xy += gx * gy;
-            tile.sumX += gx;
-            tile.sumY += gy;
-            tile.sumAbs += std::abs(gx) + std::abs(gy);
-            ++tile.pixels;
+    // Gradients need a pixel on each side: a copy narrower or lower than
+    // three pixels has none.
+    if (width_ < 3 || height_ < 3) return;
+    tileSums_.resize(tilesX_);
+    for (std::uint32_t ty = 0; ty < tilesY_; ++ty) {
+        std::fill(tileSums_.begin(), tileSums_.end(), TileSums{});
+        const std::uint32_t yFrom = std::max<std::uint32_t>(1, ty * kTileSide);
+        const std::uint32_t yTo = std::min(height_ - 1, (ty + 1) * kTileSide);
+        for (std::uint32_t y = yFrom; y < yTo; ++y) {
+            const std::uint8_t* row = reduced_.data() + static_cast<std::size_t>(y) * width_;
+            const std::uint8_t* above = row - width_;
+            const std::uint8_t* below = row + width_;
+            for (std::uint32_t tx = 0; tx < tilesX_; ++tx) {
+                const std::uint32_t xFrom = std::max<std::uint32_t>(1, tx * kTileSide);
+                const std::uint32_t xTo = std::min(width_ - 1, (tx + 1) * kTileSide);
+                std::int32_t xx = 0, yy = 0, xy = 0, sumX = 0, sumY = 0, sumAbs = 0;
+                for (std::uint32_t x = xFrom; x < xTo; ++x) {
+                    const int gx = row[x + 1] - row[x - 1];
+                    const int gy = below[x] - above[x];
+                    xx += gx * gx;
+                    yy += gy * gy;
+                    xy += gx * gy;
+                    sumX += gx;
+                    sumY += gy;
+                    sumAbs += std::abs(gx) + std::abs(gy);
+                }
+                TileSums& sums = tileSums_[tx];
+                sums.xx += xx;
+                sums.yy += yy;
+                sums.xy += xy;
+                sums.sumX += sumX;
+                sums.sumY += sumY;
+                sums.sumAbs += sumAbs;
+                if (xTo > xFrom) sums.pixels += xTo - xFrom;
+            }
+        }
+        Tile* tileRow = tiles_.data() + static_cast<std::size_t>(ty) * tilesX_;
+        for (std::uint32_t tx = 0; tx < tilesX_; ++tx) {
+            const TileSums& sums = tileSums_[tx];
+            Tile& tile = tileRow[tx];
+            tile.xx = sums.xx;
+            tile.yy = sums.yy;
+            tile.xy = sums.xy;
+            tile.sumX = sums.sumX;
+            tile.sumY = sums.sumY;
+            tile.sumAbs = sums.sumAbs;
+            tile.pixels = sums.pixels;
         }
     }
 }
