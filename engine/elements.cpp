@@ -192,15 +192,23 @@ constexpr bool kMarksStrong = std::is_same_v<Line, GreyRowLine>;
 template <typename Line>
 class EdgeWalker {
 public:
-    EdgeWalker(Line& line, std::int32_t threshold, ElementList& elements)
-        : line_(line), threshold_(threshold), elements_(elements), last_(line.count() - 2) {}
+    EdgeWalker(Line& line, std::int32_t threshold, ElementList& elements, EdgeTrace* trace = nullptr)
+        : line_(line), threshold_(threshold), elements_(elements), last_(line.count() - 2), trace_(trace) {}
 
     void run() {
         std::uint32_t i = 1;
         bool marked = false;
         while (true) {
             i = line_.firstStrong(i, last_, threshold_);
-            if (i > last_) break;
+            if (i > last_) {
+                // No strong sample at all: none at a higher threshold either.
+                if (trace_ != nullptr && trace_->higher > threshold_ && !marked && falling_ == 0 && rising_ == 0) {
+                    trace_->count = 0;
+                    trace_->traced = true;
+                    trace_->same = true;
+                }
+                break;
+            }
             if constexpr (kMarksStrong<Line>) {
                 if (!marked && threshold_ >= 1) {
                     line_.markStrong(i, last_, threshold_);
@@ -235,6 +243,7 @@ private:
         elements_.reserve(line_.count() + kElementsBeyondStrong);
         const std::int32_t d = line_.difference(i);
         emitFirstElement(i, d);
+        const std::uint32_t firstKept = elements_.count();
         Element* out = elements_.items();
         std::uint32_t kept = elements_.count();
         bool rising = d > 0;
@@ -264,7 +273,118 @@ private:
         elements_.setWrittenCount(kept);
         rising_ = rising ? edge : previous;
         falling_ = rising ? previous : edge;
+        if (trace_ != nullptr) traceMarked(i, firstKept, edge, previous, rising);
     }
+
+public:
+    // The cut from a trace's entries (see EdgeTrace): the loop of runMarked
+    // over the entries, which are the strong samples at the higher threshold
+    // that can become an edge, each the steepest of its run in the lower cut.
+    // Leaving the others out changes nothing: an edge is the steepest of its
+    // run, the earliest of equals, and a run's first sample starts it.
+    void runTrace(const std::uint32_t* entries, std::uint32_t count) {
+        if (count != 0) {
+            elements_.reserve(count + kElementsBeyondStrong + 1);
+            const std::uint32_t i = entries[0] >> kTraceIndexShift;
+            bool rising = (entries[0] & kTraceRisingBit) != 0;
+            emitFirstElement(i, rising ? 1 : -1);
+            Element* out = elements_.items();
+            std::uint32_t kept = elements_.count();
+            std::uint32_t edge = i;
+            std::int32_t steepest = static_cast<std::int32_t>(entries[0] & kTraceSteepnessMask);
+            std::uint32_t previous = 0;
+            for (std::uint32_t n = 1; n < count; ++n) {
+                const std::uint32_t entry = entries[n];
+                const std::uint32_t j = entry >> kTraceIndexShift;
+                const bool risingHere = (entry & kTraceRisingBit) != 0;
+                const auto steepness = static_cast<std::int32_t>(entry & kTraceSteepnessMask);
+                const bool change = risingHere != rising;
+                const Point at = line_.position(previous);
+                out[kept] = Element{edge - previous, at.x, at.y};
+                kept += static_cast<std::uint32_t>(change & (previous != 0));
+                previous = change ? edge : previous;
+                const bool take = change | (steepness > steepest);
+                edge = take ? j : edge;
+                steepest = take ? steepness : steepest;
+                rising = risingHere;
+            }
+            elements_.setWrittenCount(kept);
+            rising_ = rising ? edge : previous;
+            falling_ = rising ? previous : edge;
+        }
+        emitLastElements();
+    }
+
+private:
+    static constexpr std::uint32_t kTraceIndexShift = 9;
+    static constexpr std::uint32_t kTraceRisingBit = 1u << 8;
+    static constexpr std::uint32_t kTraceSteepnessMask = 0xFF;
+    static constexpr std::uint32_t kTraceMostSamples = 1u << (32 - kTraceIndexShift);
+
+    static std::uint32_t traceEntry(std::uint32_t index, bool rising, std::int32_t steepness) {
+        return index << kTraceIndexShift | (rising ? kTraceRisingBit : 0u) | static_cast<std::uint32_t>(steepness);
+    }
+
+    // After runMarked from the first strong sample i: its edges e1 .. em are
+    // recovered from the last two edges and the elements it kept (widths
+    // e2 - e1 up to e(m-1) - e(m-2) from firstKept on), their senses
+    // alternate back from that of the last, and the marks still hold each
+    // sample's steepness from i on. The edges are visited from the last, the
+    // steep enough ones stored from the end of the room towards its front,
+    // so that the first of them in line order is known at the end.
+    void traceMarked(std::uint32_t i, std::uint32_t firstKept, std::uint32_t lastEdge, std::uint32_t beforeLast,
+                     bool lastRising) {
+        EdgeTrace& trace = *trace_;
+        trace.traced = false;
+        const std::int32_t higher = trace.higher;
+        if (higher <= threshold_ || line_.count() >= kTraceMostSamples) return;
+        const Element* out = elements_.items();
+        const std::uint32_t middle = beforeLast != 0 ? elements_.count() - firstKept : 0;
+        const std::uint32_t edges = beforeLast != 0 ? middle + 2 : 1;
+        // One slot before the edges for the first sample steep enough.
+        trace.room.reserve(edges + 1);
+        std::uint32_t* room = trace.room.items();
+        std::uint32_t at = edges + 1;
+        std::uint32_t firstSteep = 0;        // the first steep enough edge in line order
+        std::uint32_t beforeFirstSteep = 0;  // the edge before it; 0: none
+        bool firstSteepRising = false;
+        bool rising = lastRising;
+        std::uint32_t e = lastEdge;
+        std::uint32_t before = beforeLast;
+        // The edge before e(k) is e(k-1): beforeLast for the last edge, then
+        // each edge less the width kept between the two.
+        for (std::uint32_t k = edges; k > 0; --k) {
+            const std::int32_t steepness = line_.steepness(e);
+            const bool steep = steepness >= higher;
+            room[at - 1] = traceEntry(e, rising, steepness);
+            at -= static_cast<std::uint32_t>(steep);
+            firstSteep = steep ? e : firstSteep;
+            beforeFirstSteep = steep ? before : beforeFirstSteep;
+            firstSteepRising = steep ? rising : firstSteepRising;
+            rising = !rising;
+            e = before;
+            before = k > 2 ? before - out[firstKept + k - 3].width : 0;
+        }
+        const std::uint32_t steepEdges = edges + 1 - at;
+        trace.count = 0;
+        trace.first = at;
+        trace.same = false;
+        trace.traced = true;
+        if (steepEdges == 0) return;
+        // The first sample steep enough lies in the first steep edge's run:
+        // after the edge before it, whose run and the weak samples all lie
+        // below the higher threshold.
+        std::uint32_t first = beforeFirstSteep != 0 ? beforeFirstSteep + 1 : i;
+        while (line_.steepness(first) < higher) ++first;
+        trace.count = steepEdges;
+        if (first != firstSteep) {
+            room[at - 1] = traceEntry(first, firstSteepRising, line_.steepness(first));
+            trace.first = at - 1;
+            trace.count = steepEdges + 1;
+        }
+        trace.same = steepEdges == edges && first == i;
+    }
+
 
     void emit(std::uint32_t width, std::uint32_t at) {
         const Point p = line_.position(at);
@@ -333,16 +453,18 @@ private:
     const std::int32_t threshold_;
     ElementList& elements_;
     const std::uint32_t last_;  // the last sample with two neighbours
+    EdgeTrace* trace_;
     std::uint32_t falling_ = 0; // 0: no edge yet (sample 0 cannot be an edge)
     std::uint32_t rising_ = 0;
 };
 
 template <typename Line>
-bool extractFrom(Line&& line, std::int32_t threshold, ElementList& elements) {
+bool extractFrom(Line&& line, std::int32_t threshold, ElementList& elements, EdgeTrace* trace = nullptr) {
     elements.clear();
     elements.reserve(kInitialElementCapacity);
+    if (trace != nullptr) trace->traced = false;
     if (line.count() <= 2) return false;
-    EdgeWalker<std::remove_reference_t<Line>>(line, threshold, elements).run();
+    EdgeWalker<std::remove_reference_t<Line>>(line, threshold, elements, trace).run();
     return elements.count() >= kMinLineElements;
 }
 
@@ -352,8 +474,19 @@ bool extractElements(const SampleList& samples, std::int32_t threshold, ElementL
     return extractFrom(SampleListLine(samples), threshold, elements);
 }
 
-bool extractElements(const LineSamples& samples, std::int32_t threshold, ElementList& elements) {
-    return extractFrom(GreyRowLine(samples), threshold, elements);
+bool extractElements(const LineSamples& samples, std::int32_t threshold, ElementList& elements, EdgeTrace* trace) {
+    return extractFrom(GreyRowLine(samples), threshold, elements, trace);
+}
+
+bool extractElementsFromTrace(const LineSamples& samples, const std::uint32_t* entries, std::uint32_t count,
+                              ElementList& elements) {
+    elements.clear();
+    elements.reserve(kInitialElementCapacity);
+    if (samples.count() <= 2) return false;
+    GreyRowLine line(samples);
+    // The threshold only serves the search over greys, which a trace does not make.
+    EdgeWalker<GreyRowLine>(line, 1, elements).runTrace(entries, count);
+    return elements.count() >= kMinLineElements;
 }
 
 }  // namespace vantry

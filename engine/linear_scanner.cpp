@@ -101,7 +101,10 @@ bool LinearScanner::scanDirection(float angle) {
             // over the same pixels, so the record's verdicts and greys apply to them.
             known = firstPassRecord_.next();
             if (known.verdict == FirstPassRecord::Verdict::DirectionEnd) break;
-            if (known.verdict == FirstPassRecord::Verdict::SkipFewEdges) continue;
+            if (known.verdict == FirstPassRecord::Verdict::SkipFewEdges ||
+                known.verdict == FirstPassRecord::Verdict::SkipSame) {
+                continue;
+            }
         }
         if (processLine(k, known, lineResult_, more)) {
             results_->append(lineResult_);
@@ -115,7 +118,11 @@ bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& k
                                 bool& more) {
     more = true;
     GreyImage& image = *image_;
-    if (known.greys != nullptr) {
+    const bool traced =
+        known.traced && walk_.placeKnown(k, lineSpacing_, 0, known.count, lineSamples_, placement_);
+    if (traced) {
+        // Placed: a line of the first pass, long enough.
+    } else if (known.greys != nullptr) {
         walk_.walkKnown(k, lineSpacing_, 0, known.greys, known.count, lineSamples_, placement_);
     } else {
         walk_.walk(k, lineSpacing_, 0, lineSamples_, placement_);
@@ -128,8 +135,18 @@ bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& k
 
     std::int32_t s = 0;
     std::int32_t e = 0;
-    const bool decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e);
-    if (firstPass_) firstPassRecord_.recordLine(lineElements_.count(), lineSamples_.greys(), lineSamples_.count());
+    bool decoded = false;
+    if (traced) {
+        decoded = dispatcher_.decodeTracedLine(lineSamples_, known.trace, known.traceCount, result, lineElements_,
+                                               s, e);
+    } else if (firstPass_) {
+        lineTrace_.higher = kSecondPassThreshold;
+        decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e, &lineTrace_);
+        firstPassRecord_.recordLine(lineElements_.count(), decoded, &lineTrace_, lineSamples_.greys(),
+                                    lineSamples_.count());
+    } else {
+        decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e);
+    }
     if (!decoded) return false;
     const Point p1 = startEdge(lineElements_, s);
     const Point p2 = endEdge(lineElements_, e);

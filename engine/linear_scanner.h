@@ -43,6 +43,7 @@ private:
     ElementList lineElements_;
     ElementList confirmElements_;
     ElementList probeElements_;
+    EdgeTrace lineTrace_;  // the first pass's line cut, traced for the second pass's threshold
     BarcodeResult lineResult_;
     BarcodeResult confirmResult_;
 };
