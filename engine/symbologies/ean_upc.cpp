@@ -312,19 +312,6 @@ bool UpcaDecoder::guardsMayFit(std::uint32_t start) const {
     return true;
 }
 
-// classifyModules puts the pair at 2 modules when it lies between 1.5 and 2.5
-// modules of the digit, digitWidth / 7 each. Doubled, in whole numbers:
-// 3 * digitWidth <= 14 * pair < 5 * digitWidth. The bounds here are one unit
-// wider on each side, far more than the rounding of the measured bounds.
-bool UpcaDecoder::mayBeGuardPair(std::uint32_t first, std::uint32_t digit) const {
-    constexpr std::uint64_t kDoubledModules = 2 * kModulesPerDigit;
-    constexpr std::uint64_t kDoubledLower = 2 * kGuardPairModules - 1;
-    constexpr std::uint64_t kDoubledUpper = 2 * kGuardPairModules + 1;
-    const std::uint64_t digitWidth = widthOf(digit, kDigitElements);
-    const std::uint64_t pair = kDoubledModules * widthOf(first, 2);
-    return pair + 1 >= kDoubledLower * digitWidth && pair <= kDoubledUpper * digitWidth + 1;
-}
-
 std::uint32_t Ean13Decoder::symbology() const { return SYM_EAN13; }
 
 int Ean13Decoder::decodeLeftHalf(const Element* window, ReadDirection direction) {
