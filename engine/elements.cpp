@@ -7,6 +7,10 @@
 
 #include "engine/scan_line.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <type_traits>
 #include <utility>
@@ -85,14 +89,16 @@ public:
             return;
         }
         const auto strongByte = static_cast<std::uint8_t>(threshold);
-        for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
-            const std::uint32_t first = std::max(word * kWordBits, from);
-            const std::uint32_t end = std::min(word * kWordBits + kWordBits - 1, last);
-            const std::uint64_t range = bitsFromTo(first % kWordBits, end % kWordBits);
-            markWholeWord(word, strongByte);
-            masks_.rising[word] &= range;
-            masks_.falling[word] &= range;
-        }
+        const std::uint32_t firstWord = from / kWordBits;
+        const std::uint32_t lastWord = last / kWordBits;
+        for (std::uint32_t word = firstWord; word <= lastWord; ++word) markWholeWord(word, strongByte);
+        // Only the end words reach outside the range.
+        const std::uint64_t fromOn = bitsFromTo(from % kWordBits, kWordBits - 1);
+        const std::uint64_t upToLast = bitsFromTo(0, last % kWordBits);
+        masks_.rising[firstWord] &= fromOn;
+        masks_.falling[firstWord] &= fromOn;
+        masks_.rising[lastWord] &= upToLast;
+        masks_.falling[lastWord] &= upToLast;
     }
 
     // The size of the difference across a marked sample.
@@ -122,6 +128,32 @@ private:
     void markWholeWord(std::uint32_t word, std::uint8_t threshold) {
         const std::uint8_t* before = greys_ + word * kWordBits - 1;
         const std::uint8_t* after = greys_ + word * kWordBits + 1;
+#if defined(__SSE2__)
+        // Sixteen samples at a time: the rise and the fall as saturating
+        // differences (one of them zero), a flag wherever one reaches the
+        // threshold (at least 1, so only a true rise or fall does), and the
+        // flags' top bits gathered into the masks by one instruction.
+        const __m128i strong = _mm_set1_epi8(static_cast<char>(threshold));
+        std::uint64_t risingBits = 0;
+        std::uint64_t fallingBits = 0;
+        constexpr std::uint32_t kLanes = 16;
+        for (std::uint32_t q = 0; q < kWordBits / kLanes; ++q) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(after + q * kLanes));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + q * kLanes));
+            const __m128i rise = _mm_subs_epu8(a, b);
+            const __m128i fall = _mm_subs_epu8(b, a);
+            const __m128i risingFlags = _mm_cmpeq_epi8(_mm_max_epu8(rise, strong), rise);
+            const __m128i fallingFlags = _mm_cmpeq_epi8(_mm_max_epu8(fall, strong), fall);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(masks_.steepness + word * kWordBits + q * kLanes),
+                             _mm_or_si128(rise, fall));
+            const auto risingLanes = static_cast<std::uint32_t>(_mm_movemask_epi8(risingFlags));
+            const auto fallingLanes = static_cast<std::uint32_t>(_mm_movemask_epi8(fallingFlags));
+            risingBits |= std::uint64_t{risingLanes} << (q * kLanes);
+            fallingBits |= std::uint64_t{fallingLanes} << (q * kLanes);
+        }
+        masks_.rising[word] = risingBits;
+        masks_.falling[word] = fallingBits;
+#else
         std::array<std::uint8_t, kWordBits> rising{};
         std::array<std::uint8_t, kWordBits> falling{};
         std::array<std::uint8_t, kWordBits> steepness{};
@@ -137,6 +169,7 @@ private:
         std::memcpy(masks_.steepness + word * kWordBits, steepness.data(), kWordBits);
         masks_.rising[word] = packFlags(rising);
         masks_.falling[word] = packFlags(falling);
+#endif
     }
 
     // Bit n of the result is flag n (each 0 or 1).
