@@ -271,6 +271,9 @@ private:
     // becomes the edge's position when it is steeper, the earliest of equals.
     // Every visit stores the element that a change would emit, and only a
     // change keeps it, so the list's room must hold one more than it keeps.
+    // The first change has no element to emit: what it stores goes to the
+    // slot of the line's first element, which the visits before it also
+    // overwrite, and which is written again at the end.
     void runMarked(std::uint32_t i) {
         constexpr std::uint32_t kWordBits = Line::kWordBits;
         elements_.reserve(line_.count() + kElementsBeyondStrong);
@@ -278,7 +281,7 @@ private:
         emitFirstElement(i, d);
         const std::uint32_t firstKept = elements_.count();
         Element* out = elements_.items();
-        std::uint32_t kept = elements_.count();
+        std::uint32_t kept = firstKept - 1;
         bool rising = d > 0;
         std::uint32_t edge = i;
         std::int32_t steepest = std::abs(d);
@@ -295,7 +298,7 @@ private:
                 const bool change = risingHere != rising;
                 const Point at = line_.position(previous);
                 out[kept] = Element{edge - previous, at.x, at.y};
-                kept += static_cast<std::uint32_t>(change & (previous != 0));
+                kept += static_cast<std::uint32_t>(change);
                 previous = change ? edge : previous;
                 const bool take = change | (steepness > steepest);
                 edge = take ? j : edge;
@@ -303,7 +306,8 @@ private:
                 rising = risingHere;
             }
         }
-        elements_.setWrittenCount(kept);
+        restoreFirstElement(i, firstKept - 1);
+        elements_.setWrittenCount(std::max(kept, firstKept));
         rising_ = rising ? edge : previous;
         falling_ = rising ? previous : edge;
         if (trace_ != nullptr) traceMarked(i, firstKept, edge, previous, rising);
@@ -321,8 +325,9 @@ public:
             const std::uint32_t i = entries[0] >> kTraceIndexShift;
             bool rising = (entries[0] & kTraceRisingBit) != 0;
             emitFirstElement(i, rising ? 1 : -1);
+            const std::uint32_t firstKept = elements_.count();
             Element* out = elements_.items();
-            std::uint32_t kept = elements_.count();
+            std::uint32_t kept = firstKept - 1;
             std::uint32_t edge = i;
             std::int32_t steepest = static_cast<std::int32_t>(entries[0] & kTraceSteepnessMask);
             std::uint32_t previous = 0;
@@ -334,14 +339,15 @@ public:
                 const bool change = risingHere != rising;
                 const Point at = line_.position(previous);
                 out[kept] = Element{edge - previous, at.x, at.y};
-                kept += static_cast<std::uint32_t>(change & (previous != 0));
+                kept += static_cast<std::uint32_t>(change);
                 previous = change ? edge : previous;
                 const bool take = change | (steepness > steepest);
                 edge = take ? j : edge;
                 steepest = take ? steepness : steepest;
                 rising = risingHere;
             }
-            elements_.setWrittenCount(kept);
+            restoreFirstElement(i, firstKept - 1);
+            elements_.setWrittenCount(std::max(kept, firstKept));
             rising_ = rising ? edge : previous;
             falling_ = rising ? previous : edge;
         }
@@ -422,6 +428,13 @@ private:
     void emit(std::uint32_t width, std::uint32_t at) {
         const Point p = line_.position(at);
         elements_.push(Element{width, p.x, p.y});
+    }
+
+    // The line's first element, stored at `slot` again once the visits that
+    // used its slot are over.
+    void restoreFirstElement(std::uint32_t i, std::uint32_t slot) {
+        const Point p = line_.position(i);
+        elements_[slot] = Element{i, p.x, p.y};
     }
 
     // The line's first element runs from its start to the first strong
