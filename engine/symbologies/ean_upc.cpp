@@ -102,12 +102,15 @@ int UpcaDecoder::locate(const ElementList& line, std::int32_t& first, std::int32
         }
     } else {
         const std::uint32_t listing = shared ? share_->startListing(guardShape()) : 0;
-        for (std::uint32_t start = 1; start <= finalStart && found == 0; start += 2) {
-            if (!guardsMayFit(start)) continue;
+        for (std::uint32_t start = nextFittingStart(1, finalStart); start <= finalStart;
+             start = nextFittingStart(start + 2, finalStart)) {
             if (shared) share_->listing(listing).push(start);
             tried = start;
             status = tryWindow(line, start);
-            if (status == DECODE_OK) found = start;
+            if (status == DECODE_OK) {
+                found = start;
+                break;
+            }
         }
         if (shared && found == 0) share_->finishListing(listing);
     }
@@ -291,6 +294,11 @@ bool UpcaDecoder::checkMiddleGuard(const Element* window) {
 }
 
 bool UpcaDecoder::marginsFit(const ElementList&, std::uint32_t) const { return true; }
+
+std::uint32_t UpcaDecoder::nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const {
+    while (start <= finalStart && !UpcaDecoder::guardsMayFit(start)) start += 2;
+    return start;
+}
 
 // The start guard's inner pair against the first digit, the end guard's
 // against the last, and the middle guard's pairs against the digits on

@@ -42,6 +42,11 @@ protected:
     // tested first at each position of the line search, where most windows
     // fail. Positions are those of the line the search is running on.
     virtual bool guardsMayFit(std::uint32_t start) const;
+    // The first start from `start` on, in steps of two up to finalStart,
+    // whose guards may fit; beyond finalStart when there is none. Each
+    // decoder tests its own guardsMayFit here, not through a virtual call
+    // per start.
+    virtual std::uint32_t nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const;
     // Decoders whose guardsMayFit agree at every start have the same shape.
     virtual std::uint32_t guardShape() const { return elementCount_; }
     // Whether the pair of elements from `first` may measure 2 modules against
