@@ -2,6 +2,8 @@
 // decodes each line, confirms a read on a neighbouring line and gathers results.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/decoder_set.h"
@@ -19,6 +21,9 @@ public:
 
     void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override;
 
+    // The directions of a sweep: every 5 degrees from 0 to 175.
+    static constexpr std::size_t kDirections = 36;
+
 private:
     void sweep();
     // Returns false when the scan has found enough.
@@ -31,7 +36,14 @@ private:
     std::int16_t edgeThreshold_ = 10;
     bool firstPass_ = true;
     FirstPassRecord firstPassRecord_;
-    DirectionWalk walk_;
+    // The directions' walks. When the image is small enough that all of
+    // their paths fit kMostPatternBytes, each direction keeps its own, made
+    // by the first pass and walked again by the second; otherwise the first
+    // serves every direction and is made anew each time.
+    std::array<DirectionWalk, kDirections> walks_;
+    std::array<bool, kDirections> prepared_{};
+    bool keepWalks_ = false;
+    DirectionWalk* walk_ = &walks_[0];  // the direction being scanned
     LineSamples lineSamples_;
     SampleList samples_;  // scratch of the outline's probes
     DecoderSet decoders_;
