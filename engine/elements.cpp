@@ -103,6 +103,7 @@ public:
 
     // The size of the difference across a marked sample.
     std::int32_t steepness(std::uint32_t i) const { return masks_.steepness[i]; }
+    const std::uint8_t* steepnesses() const { return masks_.steepness; }
     std::uint64_t risingWord(std::uint32_t word) const { return masks_.rising[word]; }
     std::uint64_t fallingWord(std::uint32_t word) const { return masks_.falling[word]; }
 
@@ -377,32 +378,37 @@ private:
         trace.traced = false;
         const std::int32_t higher = trace.higher;
         if (higher <= threshold_ || line_.count() >= kTraceMostSamples) return;
-        const Element* out = elements_.items();
         const std::uint32_t middle = beforeLast != 0 ? elements_.count() - firstKept : 0;
         const std::uint32_t edges = beforeLast != 0 ? middle + 2 : 1;
         // One slot before the edges for the first sample steep enough.
         trace.room.reserve(edges + 1);
         std::uint32_t* room = trace.room.items();
+        const std::uint8_t* steepnesses = line_.steepnesses();
         std::uint32_t at = edges + 1;
-        std::uint32_t firstSteep = 0;        // the first steep enough edge in line order
-        std::uint32_t beforeFirstSteep = 0;  // the edge before it; 0: none
-        bool firstSteepRising = false;
-        bool rising = lastRising;
-        std::uint32_t e = lastEdge;
-        std::uint32_t before = beforeLast;
-        // The edge before e(k) is e(k-1): beforeLast for the last edge, then
-        // each edge less the width kept between the two.
-        for (std::uint32_t k = edges; k > 0; --k) {
-            const std::int32_t steepness = line_.steepness(e);
-            const bool steep = steepness >= higher;
-            room[at - 1] = traceEntry(e, rising, steepness);
+        std::uint32_t beforeFirstSteep = 0;  // the edge before the first steep enough one; 0: none
+        std::uint32_t risingBit = lastRising ? kTraceRisingBit : 0u;
+        // Stores edge e as an entry, kept when steep enough; before is the edge before it.
+        const auto visit = [&](std::uint32_t e, std::uint32_t before) {
+            const std::uint32_t steepness = steepnesses[e];
+            const bool steep = steepness >= static_cast<std::uint32_t>(higher);
+            room[at - 1] = e << kTraceIndexShift | risingBit | steepness;
             at -= static_cast<std::uint32_t>(steep);
-            firstSteep = steep ? e : firstSteep;
             beforeFirstSteep = steep ? before : beforeFirstSteep;
-            firstSteepRising = steep ? rising : firstSteepRising;
-            rising = !rising;
-            e = before;
-            before = k > 2 ? before - out[firstKept + k - 3].width : 0;
+            risingBit ^= kTraceRisingBit;
+        };
+        if (beforeLast == 0) {
+            visit(lastEdge, 0);
+        } else {
+            // The edge before e(k) is e(k-1): beforeLast for the last edge,
+            // then each edge less the width kept between the two.
+            visit(lastEdge, beforeLast);
+            std::uint32_t e = beforeLast;
+            for (const Element* width = elements_.items() + firstKept + middle; width != elements_.items() + firstKept;) {
+                const std::uint32_t before = e - (--width)->width;
+                visit(e, before);
+                e = before;
+            }
+            visit(e, 0);
         }
         const std::uint32_t steepEdges = edges + 1 - at;
         trace.count = 0;
@@ -410,14 +416,15 @@ private:
         trace.same = false;
         trace.traced = true;
         if (steepEdges == 0) return;
-        // The first sample steep enough lies in the first steep edge's run:
-        // after the edge before it, whose run and the weak samples all lie
-        // below the higher threshold.
+        // The first steep enough edge is the last stored. The first sample
+        // steep enough lies in its run: after the edge before it, whose run
+        // and the weak samples all lie below the higher threshold.
+        const std::uint32_t firstSteep = room[at] >> kTraceIndexShift;
         std::uint32_t first = beforeFirstSteep != 0 ? beforeFirstSteep + 1 : i;
-        while (line_.steepness(first) < higher) ++first;
+        while (steepnesses[first] < higher) ++first;
         trace.count = steepEdges;
         if (first != firstSteep) {
-            room[at - 1] = traceEntry(first, firstSteepRising, line_.steepness(first));
+            room[at - 1] = traceEntry(first, (room[at] & kTraceRisingBit) != 0, steepnesses[first]);
             trace.first = at - 1;
             trace.count = steepEdges + 1;
         }
