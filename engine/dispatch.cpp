@@ -78,8 +78,15 @@ bool Dispatcher::decodeLine(const SampleList& samples, std::int32_t threshold, B
 }
 
 bool Dispatcher::decodeLine(const LineSamples& samples, std::int32_t threshold, BarcodeResult& result,
-                            ElementList& elements, std::int32_t& first, std::int32_t& last) {
-    return extractElements(samples, threshold, elements) && decodeElements(elements, result, first, last);
+                            ElementList& elements, std::int32_t& first, std::int32_t& last, EdgeTrace* trace) {
+    return extractElements(samples, threshold, elements, trace) && decodeElements(elements, result, first, last);
+}
+
+bool Dispatcher::decodeTracedLine(const LineSamples& samples, const std::uint32_t* entries, std::uint32_t count,
+                                  BarcodeResult& result, ElementList& elements, std::int32_t& first,
+                                  std::int32_t& last) {
+    return extractElementsFromTrace(samples, entries, count, elements) &&
+           decodeElements(elements, result, first, last);
 }
 
 bool Dispatcher::decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,

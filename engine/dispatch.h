@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/decoder_set.h"
+#include "engine/elements.h"
 #include "engine/scan_line.h"
 #include "engine/types.h"
 
@@ -27,8 +28,13 @@ public:
     // and last receive the positions of its first and last bar in elements.
     bool decodeLine(const SampleList& samples, std::int32_t threshold, BarcodeResult& result,
                     ElementList& elements, std::int32_t& first, std::int32_t& last);
+    // With a trace, also fills it (see extractElements).
     bool decodeLine(const LineSamples& samples, std::int32_t threshold, BarcodeResult& result,
-                    ElementList& elements, std::int32_t& first, std::int32_t& last);
+                    ElementList& elements, std::int32_t& first, std::int32_t& last, EdgeTrace* trace = nullptr);
+    // The same for a line whose elements come from a trace's entries
+    // (extractElementsFromTrace); samples give only the positions.
+    bool decodeTracedLine(const LineSamples& samples, const std::uint32_t* entries, std::uint32_t count,
+                          BarcodeResult& result, ElementList& elements, std::int32_t& first, std::int32_t& last);
 
     // Offers one run (bar first, bar last) to the decoders.
     bool decodeRun(const ElementList& run, std::uint32_t barCount, BarcodeResult& result);

@@ -7,6 +7,10 @@
 
 #include "engine/scan_line.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <type_traits>
 #include <utility>
@@ -85,18 +89,21 @@ public:
             return;
         }
         const auto strongByte = static_cast<std::uint8_t>(threshold);
-        for (std::uint32_t word = from / kWordBits; word <= last / kWordBits; ++word) {
-            const std::uint32_t first = std::max(word * kWordBits, from);
-            const std::uint32_t end = std::min(word * kWordBits + kWordBits - 1, last);
-            const std::uint64_t range = bitsFromTo(first % kWordBits, end % kWordBits);
-            markWholeWord(word, strongByte);
-            masks_.rising[word] &= range;
-            masks_.falling[word] &= range;
-        }
+        const std::uint32_t firstWord = from / kWordBits;
+        const std::uint32_t lastWord = last / kWordBits;
+        for (std::uint32_t word = firstWord; word <= lastWord; ++word) markWholeWord(word, strongByte);
+        // Only the end words reach outside the range.
+        const std::uint64_t fromOn = bitsFromTo(from % kWordBits, kWordBits - 1);
+        const std::uint64_t upToLast = bitsFromTo(0, last % kWordBits);
+        masks_.rising[firstWord] &= fromOn;
+        masks_.falling[firstWord] &= fromOn;
+        masks_.rising[lastWord] &= upToLast;
+        masks_.falling[lastWord] &= upToLast;
     }
 
     // The size of the difference across a marked sample.
     std::int32_t steepness(std::uint32_t i) const { return masks_.steepness[i]; }
+    const std::uint8_t* steepnesses() const { return masks_.steepness; }
     std::uint64_t risingWord(std::uint32_t word) const { return masks_.rising[word]; }
     std::uint64_t fallingWord(std::uint32_t word) const { return masks_.falling[word]; }
 
@@ -122,6 +129,32 @@ private:
     void markWholeWord(std::uint32_t word, std::uint8_t threshold) {
         const std::uint8_t* before = greys_ + word * kWordBits - 1;
         const std::uint8_t* after = greys_ + word * kWordBits + 1;
+#if defined(__SSE2__)
+        // Sixteen samples at a time: the rise and the fall as saturating
+        // differences (one of them zero), a flag wherever one reaches the
+        // threshold (at least 1, so only a true rise or fall does), and the
+        // flags' top bits gathered into the masks by one instruction.
+        const __m128i strong = _mm_set1_epi8(static_cast<char>(threshold));
+        std::uint64_t risingBits = 0;
+        std::uint64_t fallingBits = 0;
+        constexpr std::uint32_t kLanes = 16;
+        for (std::uint32_t q = 0; q < kWordBits / kLanes; ++q) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(after + q * kLanes));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + q * kLanes));
+            const __m128i rise = _mm_subs_epu8(a, b);
+            const __m128i fall = _mm_subs_epu8(b, a);
+            const __m128i risingFlags = _mm_cmpeq_epi8(_mm_max_epu8(rise, strong), rise);
+            const __m128i fallingFlags = _mm_cmpeq_epi8(_mm_max_epu8(fall, strong), fall);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(masks_.steepness + word * kWordBits + q * kLanes),
+                             _mm_or_si128(rise, fall));
+            const auto risingLanes = static_cast<std::uint32_t>(_mm_movemask_epi8(risingFlags));
+            const auto fallingLanes = static_cast<std::uint32_t>(_mm_movemask_epi8(fallingFlags));
+            risingBits |= std::uint64_t{risingLanes} << (q * kLanes);
+            fallingBits |= std::uint64_t{fallingLanes} << (q * kLanes);
+        }
+        masks_.rising[word] = risingBits;
+        masks_.falling[word] = fallingBits;
+#else
         std::array<std::uint8_t, kWordBits> rising{};
         std::array<std::uint8_t, kWordBits> falling{};
         std::array<std::uint8_t, kWordBits> steepness{};
@@ -137,6 +170,7 @@ private:
         std::memcpy(masks_.steepness + word * kWordBits, steepness.data(), kWordBits);
         masks_.rising[word] = packFlags(rising);
         masks_.falling[word] = packFlags(falling);
+#endif
     }
 
     // Bit n of the result is flag n (each 0 or 1).
@@ -192,15 +226,23 @@ constexpr bool kMarksStrong = std::is_same_v<Line, GreyRowLine>;
 template <typename Line>
 class EdgeWalker {
 public:
-    EdgeWalker(Line& line, std::int32_t threshold, ElementList& elements)
-        : line_(line), threshold_(threshold), elements_(elements), last_(line.count() - 2) {}
+    EdgeWalker(Line& line, std::int32_t threshold, ElementList& elements, EdgeTrace* trace = nullptr)
+        : line_(line), threshold_(threshold), elements_(elements), last_(line.count() - 2), trace_(trace) {}
 
     void run() {
         std::uint32_t i = 1;
         bool marked = false;
         while (true) {
             i = line_.firstStrong(i, last_, threshold_);
-            if (i > last_) break;
+            if (i > last_) {
+                // No strong sample at all: none at a higher threshold either.
+                if (trace_ != nullptr && trace_->higher > threshold_ && !marked && falling_ == 0 && rising_ == 0) {
+                    trace_->count = 0;
+                    trace_->traced = true;
+                    trace_->same = true;
+                }
+                break;
+            }
             if constexpr (kMarksStrong<Line>) {
                 if (!marked && threshold_ >= 1) {
                     line_.markStrong(i, last_, threshold_);
@@ -230,13 +272,17 @@ private:
     // becomes the edge's position when it is steeper, the earliest of equals.
     // Every visit stores the element that a change would emit, and only a
     // change keeps it, so the list's room must hold one more than it keeps.
+    // The first change has no element to emit: what it stores goes to the
+    // slot of the line's first element, which the visits before it also
+    // overwrite, and which is written again at the end.
     void runMarked(std::uint32_t i) {
         constexpr std::uint32_t kWordBits = Line::kWordBits;
         elements_.reserve(line_.count() + kElementsBeyondStrong);
         const std::int32_t d = line_.difference(i);
         emitFirstElement(i, d);
+        const std::uint32_t firstKept = elements_.count();
         Element* out = elements_.items();
-        std::uint32_t kept = elements_.count();
+        std::uint32_t kept = firstKept - 1;
         bool rising = d > 0;
         std::uint32_t edge = i;
         std::int32_t steepest = std::abs(d);
@@ -253,7 +299,7 @@ private:
                 const bool change = risingHere != rising;
                 const Point at = line_.position(previous);
                 out[kept] = Element{edge - previous, at.x, at.y};
-                kept += static_cast<std::uint32_t>(change & (previous != 0));
+                kept += static_cast<std::uint32_t>(change);
                 previous = change ? edge : previous;
                 const bool take = change | (steepness > steepest);
                 edge = take ? j : edge;
@@ -261,14 +307,141 @@ private:
                 rising = risingHere;
             }
         }
-        elements_.setWrittenCount(kept);
+        restoreFirstElement(i, firstKept - 1);
+        elements_.setWrittenCount(std::max(kept, firstKept));
         rising_ = rising ? edge : previous;
         falling_ = rising ? previous : edge;
+        if (trace_ != nullptr) traceMarked(i, firstKept, edge, previous, rising);
     }
+
+public:
+    // The cut from a trace's entries (see EdgeTrace): the loop of runMarked
+    // over the entries, which are the strong samples at the higher threshold
+    // that can become an edge, each the steepest of its run in the lower cut.
+    // Leaving the others out changes nothing: an edge is the steepest of its
+    // run, the earliest of equals, and a run's first sample starts it.
+    void runTrace(const std::uint32_t* entries, std::uint32_t count) {
+        if (count != 0) {
+            elements_.reserve(count + kElementsBeyondStrong + 1);
+            const std::uint32_t i = entries[0] >> kTraceIndexShift;
+            bool rising = (entries[0] & kTraceRisingBit) != 0;
+            emitFirstElement(i, rising ? 1 : -1);
+            const std::uint32_t firstKept = elements_.count();
+            Element* out = elements_.items();
+            std::uint32_t kept = firstKept - 1;
+            std::uint32_t edge = i;
+            std::int32_t steepest = static_cast<std::int32_t>(entries[0] & kTraceSteepnessMask);
+            std::uint32_t previous = 0;
+            for (std::uint32_t n = 1; n < count; ++n) {
+                const std::uint32_t entry = entries[n];
+                const std::uint32_t j = entry >> kTraceIndexShift;
+                const bool risingHere = (entry & kTraceRisingBit) != 0;
+                const auto steepness = static_cast<std::int32_t>(entry & kTraceSteepnessMask);
+                const bool change = risingHere != rising;
+                const Point at = line_.position(previous);
+                out[kept] = Element{edge - previous, at.x, at.y};
+                kept += static_cast<std::uint32_t>(change);
+                previous = change ? edge : previous;
+                const bool take = change | (steepness > steepest);
+                edge = take ? j : edge;
+                steepest = take ? steepness : steepest;
+                rising = risingHere;
+            }
+            restoreFirstElement(i, firstKept - 1);
+            elements_.setWrittenCount(std::max(kept, firstKept));
+            rising_ = rising ? edge : previous;
+            falling_ = rising ? previous : edge;
+        }
+        emitLastElements();
+    }
+
+private:
+    static constexpr std::uint32_t kTraceIndexShift = 9;
+    static constexpr std::uint32_t kTraceRisingBit = 1u << 8;
+    static constexpr std::uint32_t kTraceSteepnessMask = 0xFF;
+    static constexpr std::uint32_t kTraceMostSamples = 1u << (32 - kTraceIndexShift);
+
+    static std::uint32_t traceEntry(std::uint32_t index, bool rising, std::int32_t steepness) {
+        return index << kTraceIndexShift | (rising ? kTraceRisingBit : 0u) | static_cast<std::uint32_t>(steepness);
+    }
+
+    // After runMarked from the first strong sample i: its edges e1 .. em are
+    // recovered from the last two edges and the elements it kept (widths
+    // e2 - e1 up to e(m-1) - e(m-2) from firstKept on), their senses
+    // alternate back from that of the last, and the marks still hold each
+    // sample's steepness from i on. The edges are visited from the last, the
+    // steep enough ones stored from the end of the room towards its front,
+    // so that the first of them in line order is known at the end.
+    void traceMarked(std::uint32_t i, std::uint32_t firstKept, std::uint32_t lastEdge, std::uint32_t beforeLast,
+                     bool lastRising) {
+        EdgeTrace& trace = *trace_;
+        trace.traced = false;
+        const std::int32_t higher = trace.higher;
+        if (higher <= threshold_ || line_.count() >= kTraceMostSamples) return;
+        const std::uint32_t middle = beforeLast != 0 ? elements_.count() - firstKept : 0;
+        const std::uint32_t edges = beforeLast != 0 ? middle + 2 : 1;
+        // One slot before the edges for the first sample steep enough.
+        trace.room.reserve(edges + 1);
+        std::uint32_t* room = trace.room.items();
+        const std::uint8_t* steepnesses = line_.steepnesses();
+        std::uint32_t at = edges + 1;
+        std::uint32_t beforeFirstSteep = 0;  // the edge before the first steep enough one; 0: none
+        std::uint32_t risingBit = lastRising ? kTraceRisingBit : 0u;
+        // Stores edge e as an entry, kept when steep enough; before is the edge before it.
+        const auto visit = [&](std::uint32_t e, std::uint32_t before) {
+            const std::uint32_t steepness = steepnesses[e];
+            const bool steep = steepness >= static_cast<std::uint32_t>(higher);
+            room[at - 1] = e << kTraceIndexShift | risingBit | steepness;
+            at -= static_cast<std::uint32_t>(steep);
+            beforeFirstSteep = steep ? before : beforeFirstSteep;
+            risingBit ^= kTraceRisingBit;
+        };
+        if (beforeLast == 0) {
+            visit(lastEdge, 0);
+        } else {
+            // The edge before e(k) is e(k-1): beforeLast for the last edge,
+            // then each edge less the width kept between the two.
+            visit(lastEdge, beforeLast);
+            std::uint32_t e = beforeLast;
+            for (const Element* width = elements_.items() + firstKept + middle; width != elements_.items() + firstKept;) {
+                const std::uint32_t before = e - (--width)->width;
+                visit(e, before);
+                e = before;
+            }
+            visit(e, 0);
+        }
+        const std::uint32_t steepEdges = edges + 1 - at;
+        trace.count = 0;
+        trace.first = at;
+        trace.same = false;
+        trace.traced = true;
+        if (steepEdges == 0) return;
+        // The first steep enough edge is the last stored. The first sample
+        // steep enough lies in its run: after the edge before it, whose run
+        // and the weak samples all lie below the higher threshold.
+        const std::uint32_t firstSteep = room[at] >> kTraceIndexShift;
+        std::uint32_t first = beforeFirstSteep != 0 ? beforeFirstSteep + 1 : i;
+        while (steepnesses[first] < higher) ++first;
+        trace.count = steepEdges;
+        if (first != firstSteep) {
+            room[at - 1] = traceEntry(first, (room[at] & kTraceRisingBit) != 0, steepnesses[first]);
+            trace.first = at - 1;
+            trace.count = steepEdges + 1;
+        }
+        trace.same = steepEdges == edges && first == i;
+    }
+
 
     void emit(std::uint32_t width, std::uint32_t at) {
         const Point p = line_.position(at);
         elements_.push(Element{width, p.x, p.y});
+    }
+
+    // The line's first element, stored at `slot` again once the visits that
+    // used its slot are over.
+    void restoreFirstElement(std::uint32_t i, std::uint32_t slot) {
+        const Point p = line_.position(i);
+        elements_[slot] = Element{i, p.x, p.y};
     }
 
     // The line's first element runs from its start to the first strong
@@ -333,16 +506,18 @@ private:
     const std::int32_t threshold_;
     ElementList& elements_;
     const std::uint32_t last_;  // the last sample with two neighbours
+    EdgeTrace* trace_;
     std::uint32_t falling_ = 0; // 0: no edge yet (sample 0 cannot be an edge)
     std::uint32_t rising_ = 0;
 };
 
 template <typename Line>
-bool extractFrom(Line&& line, std::int32_t threshold, ElementList& elements) {
+bool extractFrom(Line&& line, std::int32_t threshold, ElementList& elements, EdgeTrace* trace = nullptr) {
     elements.clear();
     elements.reserve(kInitialElementCapacity);
+    if (trace != nullptr) trace->traced = false;
     if (line.count() <= 2) return false;
-    EdgeWalker<std::remove_reference_t<Line>>(line, threshold, elements).run();
+    EdgeWalker<std::remove_reference_t<Line>>(line, threshold, elements, trace).run();
     return elements.count() >= kMinLineElements;
 }
 
@@ -352,8 +527,19 @@ bool extractElements(const SampleList& samples, std::int32_t threshold, ElementL
     return extractFrom(SampleListLine(samples), threshold, elements);
 }
 
-bool extractElements(const LineSamples& samples, std::int32_t threshold, ElementList& elements) {
-    return extractFrom(GreyRowLine(samples), threshold, elements);
+bool extractElements(const LineSamples& samples, std::int32_t threshold, ElementList& elements, EdgeTrace* trace) {
+    return extractFrom(GreyRowLine(samples), threshold, elements, trace);
+}
+
+bool extractElementsFromTrace(const LineSamples& samples, const std::uint32_t* entries, std::uint32_t count,
+                              ElementList& elements) {
+    elements.clear();
+    elements.reserve(kInitialElementCapacity);
+    if (samples.count() <= 2) return false;
+    GreyRowLine line(samples);
+    // The threshold only serves the search over greys, which a trace does not make.
+    EdgeWalker<GreyRowLine>(line, 1, elements).runTrace(entries, count);
+    return elements.count() >= kMinLineElements;
 }
 
 }  // namespace vantry

@@ -1,5 +1,6 @@
 #include "engine/first_pass_record.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/dispatch.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr std::uint32_t kMostElementsBeyondEdges = 2;
 constexpr std::uint32_t kMostElementsOfOneEdge = 4;
 static_assert(kMostElementsOfOneEdge < kMinReadableElements);
+// Trace entries the record makes room for at first.
+constexpr std::uint32_t kFirstTraceRoom = std::uint32_t{1} << 16;
 
 // Whether a line with `elements` elements at the first threshold may still
 // offer the decoders enough at a higher one. A higher threshold keeps a
@@ -27,6 +30,7 @@ bool mayBeReadAtHigherThreshold(std::uint32_t elements) {
 
 void FirstPassRecord::startRecording(std::size_t greys) {
     lines_.clear();
+    traces_.clear();
     valid_ = true;
     greysUsed_ = 0;
     const std::size_t wanted = greys < kMostGreys ? greys : kMostGreys;
@@ -38,13 +42,35 @@ void FirstPassRecord::startRecording(std::size_t greys) {
     }
 }
 
-void FirstPassRecord::recordLine(std::uint32_t elements, const std::uint8_t* greys, std::uint32_t count) {
+void FirstPassRecord::recordLine(std::uint32_t elements, bool decoded, const EdgeTrace* trace,
+                                 const std::uint8_t* greys, std::uint32_t count) {
     if (!mayBeReadAtHigherThreshold(elements)) {
-        lines_.push(Line{Verdict::SkipFewEdges, 0, 0});
+        lines_.push(Line{Verdict::SkipFewEdges, false, 0, 0, 0, 0, 0});
         return;
     }
-    Line line{Verdict::Walk, 0, 0};
-    if (count != 0 && greysCapacity_ - greysUsed_ >= count) {
+    // The decoders read a line's elements alone: the same elements are not
+    // read at the higher threshold either. A line read at the first one is
+    // walked again, as its neighbours may confirm it there.
+    const bool traced = trace != nullptr && trace->traced;
+    if (traced && trace->same && !decoded) {
+        lines_.push(Line{Verdict::SkipSame, false, 0, 0, 0, 0, 0});
+        return;
+    }
+    Line line{Verdict::Walk, false, 0, 0, 0, 0, 0};
+    const std::uint32_t entries = traced ? trace->count : 0;
+    if (traced && traces_.count() + entries <= kMostTraceEntries) {
+        const std::uint32_t at = traces_.count();
+        if (traces_.capacity() < at + entries) {
+            const std::uint32_t wanted = std::max(2 * traces_.capacity(), at + entries);
+            traces_.grow(std::min(std::max(wanted, kFirstTraceRoom), kMostTraceEntries));
+        }
+        const std::uint32_t* from = trace->entries();
+        for (std::uint32_t n = 0; n < entries; ++n) traces_.pushUnchecked(from[n]);
+        line.traced = true;
+        line.samples = count;
+        line.traceCount = entries;
+        line.traceAt = at;
+    } else if (count != 0 && greysCapacity_ - greysUsed_ >= count) {
         std::memcpy(greys_.get() + greysUsed_, greys, count);
         line.greysCount = count;
         line.greysAt = greysUsed_;
@@ -56,8 +82,18 @@ void FirstPassRecord::recordLine(std::uint32_t elements, const std::uint8_t* gre
 FirstPassRecord::Replay FirstPassRecord::next() {
     if (!valid_ || next_ >= lines_.count()) return Replay{};
     const Line& line = lines_[next_++];
-    if (line.greysCount == 0) return Replay{line.verdict, nullptr, 0};
-    return Replay{line.verdict, greys_.get() + line.greysAt, line.greysCount};
+    Replay replay;
+    replay.verdict = line.verdict;
+    if (line.traced) {
+        replay.traced = true;
+        replay.count = line.samples;
+        replay.trace = traces_.items() + line.traceAt;
+        replay.traceCount = line.traceCount;
+    } else if (line.greysCount != 0) {
+        replay.greys = greys_.get() + line.greysAt;
+        replay.count = line.greysCount;
+    }
+    return replay;
 }
 
 }  // namespace vantry

@@ -83,7 +83,7 @@ void LinePattern::read(const GreyImage& image, const Stretch& stretch, LineSampl
 
 void LinePattern::take(const Stretch& stretch, const std::uint8_t* greys, LineSamples& samples) const {
     std::uint8_t* into = samples.fill(stretch.count, steps_.items() + stretch.first, stretch.origin);
-    if (stretch.count != 0) std::memcpy(into, greys, stretch.count);
+    if (stretch.count != 0 && greys != nullptr) std::memcpy(into, greys, stretch.count);
 }
 
 }  // namespace vantry

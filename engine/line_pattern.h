@@ -53,7 +53,8 @@ public:
     // the image the pattern was built for.
     void read(const GreyImage& image, const Stretch& stretch, LineSamples& samples) const;
     // Fills samples with the stretch's positions and the greys given, which
-    // a read of the same stretch over the same image gave.
+    // a read of the same stretch over the same image gave; without greys
+    // (null) the samples' greys are left undefined.
     void take(const Stretch& stretch, const std::uint8_t* greys, LineSamples& samples) const;
 
     void clear();

@@ -1,5 +1,8 @@
 #include "engine/linear_scanner.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/outline.h"
 
 namespace vantry {
@@ -50,6 +53,30 @@ std::size_t expectedSweepSamples(const GreyImage& image) {
     return kDirections * area / kLineSpacing * kSamplesPerPixelLengthTimesTwo / 2;
 }
 
+static_assert(LinearScanner::kDirections == kStraightAngle / kAngleStep);
+
+// The most memory the directions' paths may take to be kept for the second pass.
+constexpr std::size_t kMostPatternBytes = std::size_t{16} << 20;
+
+// About how much memory the paths of all directions take (see LinePattern):
+// per step a position and a pixel offset, per column of a path a main index
+// and a row; a path slanting right has about width + height steps, one
+// slanting left also every column where a line through the image's middle
+// row still lies in it, height / |tan| of them.
+std::size_t sweepPathsBytes(const GreyImage& image) {
+    constexpr double kBytesPerStep = 24.0;
+    constexpr double kDegreesToRadians = 3.14159265358979 / kStraightAngle;
+    const auto width = static_cast<double>(image.width);
+    const auto height = static_cast<double>(image.height);
+    double steps = 0.0;
+    for (std::int32_t a = 0; a < kStraightAngle; a += kAngleStep) {
+        steps += width + height;
+        if (a > kRightAngle) steps += height / std::fabs(std::tan(a * kDegreesToRadians));
+    }
+    const double bytes = steps * kBytesPerStep;
+    return bytes < static_cast<double>(SIZE_MAX / 2) ? static_cast<std::size_t>(bytes) : SIZE_MAX / 2;
+}
+
 bool sameRead(const BarcodeResult& a, const BarcodeResult& b) {
     return a.symbology == b.symbology && a.data.equals(b.data) && a.forward == b.forward;
 }
@@ -75,6 +102,9 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
 
     const bool quickLook = options.tryHarder != 0;
     angleStep_ = quickLook ? kQuickLookAngleStep : kAngleStep;
+    keepWalks_ = sweepPathsBytes(image) <= kMostPatternBytes;
+    prepared_.fill(false);
+
     edgeThreshold_ = kFirstPassThreshold;
     firstPass_ = true;
     recording_ = !quickLook;
@@ -111,7 +141,12 @@ void LinearScanner::sweep() {
 // Lines 0, 1, -1, 2, -2, ... from the centre outwards until they leave the image.
 bool LinearScanner::scanDirection(float angle) {
     angle_ = angle;
-    walk_.prepare(*image_, angle);
+    const auto direction = static_cast<std::size_t>(angle) / kAngleStep;
+    walk_ = keepWalks_ ? &walks_[direction] : &walks_[0];
+    if (!keepWalks_ || !prepared_[direction]) {
+        walk_->prepare(*image_, angle);
+        prepared_[direction] = keepWalks_;
+    }
     bool more = true;
     for (std::int32_t k = 0; more; k = k > 0 ? -k : -k + 1) {
         FirstPassRecord::Replay known;
@@ -120,7 +155,10 @@ bool LinearScanner::scanDirection(float angle) {
             // over the same pixels, so the record's verdicts and greys apply to them.
             known = firstPassRecord_.next();
             if (known.verdict == FirstPassRecord::Verdict::DirectionEnd) break;
-            if (known.verdict == FirstPassRecord::Verdict::SkipFewEdges) continue;
+            if (known.verdict == FirstPassRecord::Verdict::SkipFewEdges ||
+                known.verdict == FirstPassRecord::Verdict::SkipSame) {
+                continue;
+            }
         }
         if (processLine(k, known, lineResult_, more)) {
             results_->append(lineResult_);
@@ -134,10 +172,14 @@ bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& k
                                 bool& more) {
     more = true;
     GreyImage& image = *image_;
-    if (known.greys != nullptr) {
-        walk_.walkKnown(k, lineSpacing_, 0, known.greys, known.count, lineSamples_, placement_);
+    const bool traced =
+        known.traced && walk_->placeKnown(k, lineSpacing_, 0, known.count, lineSamples_, placement_);
+    if (traced) {
+        // Placed: a line of the first pass, long enough.
+    } else if (known.greys != nullptr) {
+        walk_->walkKnown(k, lineSpacing_, 0, known.greys, known.count, lineSamples_, placement_);
     } else {
-        walk_.walk(k, lineSpacing_, 0, lineSamples_, placement_);
+        walk_->walk(k, lineSpacing_, 0, lineSamples_, placement_);
     }
     if (lineSamples_.count() < kMinLineSamples) {
         if (recording_) firstPassRecord_.recordDirectionEnd();
@@ -147,8 +189,18 @@ bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& k
 
     std::int32_t s = 0;
     std::int32_t e = 0;
-    const bool decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e);
-    if (recording_) firstPassRecord_.recordLine(lineElements_.count(), lineSamples_.greys(), lineSamples_.count());
+    bool decoded = false;
+    if (traced) {
+        decoded = dispatcher_.decodeTracedLine(lineSamples_, known.trace, known.traceCount, result, lineElements_,
+                                               s, e);
+    } else if (recording_) {
+        lineTrace_.higher = kSecondPassThreshold;
+        decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e, &lineTrace_);
+        firstPassRecord_.recordLine(lineElements_.count(), decoded, &lineTrace_, lineSamples_.greys(),
+                                    lineSamples_.count());
+    } else {
+        decoded = dispatcher_.decodeLine(lineSamples_, edgeThreshold_, result, lineElements_, s, e);
+    }
     if (!decoded) return false;
     const Point p1 = startEdge(lineElements_, s);
     const Point p2 = endEdge(lineElements_, e);
@@ -159,7 +211,7 @@ bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& k
     std::int32_t e2 = 0;
     bool confirmed = false;
     for (const std::int32_t offset : {kConfirmOffset, -kConfirmOffset}) {
-        walk_.walk(k, lineSpacing_, offset, lineSamples_, placement_);
+        walk_->walk(k, lineSpacing_, offset, lineSamples_, placement_);
         if (lineSamples_.count() >= kMinLineSamples &&
             dispatcher_.decodeLine(lineSamples_, edgeThreshold_, confirmResult_, confirmElements_, s2, e2)) {
             confirmed = true;

@@ -2,6 +2,8 @@
 // decodes each line, confirms a read on a neighbouring line and gathers results.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/decoder_set.h"
@@ -18,6 +20,9 @@ public:
     LinearScanner() = default;
 
     void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override;
+
+    // The directions of a sweep: every 5 degrees from 0 to 175.
+    static constexpr std::size_t kDirections = 36;
 
 private:
     void sweep();
@@ -36,7 +41,14 @@ private:
     bool replaying_ = false;
     std::int32_t angleStep_ = 5;
     FirstPassRecord firstPassRecord_;
-    DirectionWalk walk_;
+    // The directions' walks. When the image is small enough that all of
+    // their paths fit kMostPatternBytes, each direction keeps its own, made
+    // by the first pass and walked again by the second; otherwise the first
+    // serves every direction and is made anew each time.
+    std::array<DirectionWalk, kDirections> walks_;
+    std::array<bool, kDirections> prepared_{};
+    bool keepWalks_ = false;
+    DirectionWalk* walk_ = &walks_[0];  // the direction being scanned
     LineSamples lineSamples_;
     SampleList samples_;  // scratch of the outline's probes
     DecoderSet decoders_;
@@ -48,6 +60,7 @@ private:
     ElementList lineElements_;
     ElementList confirmElements_;
     ElementList probeElements_;
+    EdgeTrace lineTrace_;  // the first pass's line cut, traced for the second pass's threshold
     BarcodeResult lineResult_;
     BarcodeResult confirmResult_;
 };

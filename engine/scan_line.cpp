@@ -249,6 +249,19 @@ void DirectionWalk::walkKnown(std::int32_t k, std::int32_t spacing, std::int32_t
     pattern_.take(stretch, greys, samples);
 }
 
+bool DirectionWalk::placeKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, std::uint32_t count,
+                               LineSamples& samples, LinePlacement& placement) {
+    LinePlacement known;
+    const LineGeometry line = place(k, spacing, offset, known);
+    if (line.kind == LineGeometry::Kind::None || !patterned_) return false;
+    const LinePattern::Stretch stretch = stretchOf(line);
+    if (stretch.count != count) return false;
+    placement = known;
+    samples.clear();
+    pattern_.take(stretch, nullptr, samples);
+    return true;
+}
+
 LinePattern::Stretch DirectionWalk::stretchOf(const LineGeometry& line) {
     switch (line.kind) {
         case LineGeometry::Kind::Row: return pattern_.wholeStretch(Point{0, line.y0});

@@ -104,6 +104,12 @@ public:
     // earlier walk of the line over the same image read them.
     void walkKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, const std::uint8_t* greys,
                    std::uint32_t count, LineSamples& samples, LinePlacement& placement);
+    // Places line k's `count` samples in samples without reading any grey,
+    // for a line whose elements come from elsewhere (the greys are left
+    // undefined). Returns false, having done nothing, when the line does not
+    // have `count` samples on the direction's path.
+    bool placeKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, std::uint32_t count,
+                    LineSamples& samples, LinePlacement& placement);
 
     // The row of step `step` of a line slanting down to the right, relative to its first row.
     std::int32_t rowOffsetAt(std::int32_t step) const;

@@ -102,12 +102,15 @@ int UpcaDecoder::locate(const ElementList& line, std::int32_t& first, std::int32
         }
     } else {
         const std::uint32_t listing = shared ? share_->startListing(guardShape()) : 0;
-        for (std::uint32_t start = 1; start <= finalStart && found == 0; start += 2) {
-            if (!guardsMayFit(start)) continue;
+        for (std::uint32_t start = nextFittingStart(1, finalStart); start <= finalStart;
+             start = nextFittingStart(start + 2, finalStart)) {
             if (shared) share_->listing(listing).push(start);
             tried = start;
             status = tryWindow(line, start);
-            if (status == DECODE_OK) found = start;
+            if (status == DECODE_OK) {
+                found = start;
+                break;
+            }
         }
         if (shared && found == 0) share_->finishListing(listing);
     }
@@ -292,6 +295,11 @@ bool UpcaDecoder::checkMiddleGuard(const Element* window) {
 
 bool UpcaDecoder::marginsFit(const ElementList&, std::uint32_t) const { return true; }
 
+std::uint32_t UpcaDecoder::nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const {
+    while (start <= finalStart && !UpcaDecoder::guardsMayFit(start)) start += 2;
+    return start;
+}
+
 // The start guard's inner pair against the first digit, the end guard's
 // against the last, and the middle guard's pairs against the digits on
 // either side, as checkStartGuard, checkEndGuard and checkMiddleGuard measure them.
@@ -310,19 +318,6 @@ bool UpcaDecoder::guardsMayFit(std::uint32_t start) const {
         if (!mayBeGuardPair(p, rightDigit)) return false;
     }
     return true;
-}
-
-// classifyModules puts the pair at 2 modules when it lies between 1.5 and 2.5
-// modules of the digit, digitWidth / 7 each. Doubled, in whole numbers:
-// 3 * digitWidth <= 14 * pair < 5 * digitWidth. The bounds here are one unit
-// wider on each side, far more than the rounding of the measured bounds.
-bool UpcaDecoder::mayBeGuardPair(std::uint32_t first, std::uint32_t digit) const {
-    constexpr std::uint64_t kDoubledModules = 2 * kModulesPerDigit;
-    constexpr std::uint64_t kDoubledLower = 2 * kGuardPairModules - 1;
-    constexpr std::uint64_t kDoubledUpper = 2 * kGuardPairModules + 1;
-    const std::uint64_t digitWidth = widthOf(digit, kDigitElements);
-    const std::uint64_t pair = kDoubledModules * widthOf(first, 2);
-    return pair + 1 >= kDoubledLower * digitWidth && pair <= kDoubledUpper * digitWidth + 1;
 }
 
 std::uint32_t Ean13Decoder::symbology() const { return SYM_EAN13; }

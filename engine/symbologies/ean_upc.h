@@ -42,12 +42,33 @@ protected:
     // tested first at each position of the line search, where most windows
     // fail. Positions are those of the line the search is running on.
     virtual bool guardsMayFit(std::uint32_t start) const;
+    // The first start from `start` on, in steps of two up to finalStart,
+    // whose guards may fit; beyond finalStart when there is none. Each
+    // decoder tests its own guardsMayFit here, not through a virtual call
+    // per start.
+    virtual std::uint32_t nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const;
     // Decoders whose guardsMayFit agree at every start have the same shape.
     virtual std::uint32_t guardShape() const { return elementCount_; }
     // Whether the pair of elements from `first` may measure 2 modules against
     // the digit of four elements from `digit`; never false where
-    // pairIsGuardWidth holds.
-    bool mayBeGuardPair(std::uint32_t first, std::uint32_t digit) const;
+    // pairIsGuardWidth holds. Defined here so that the guard checks of every
+    // EAN/UPC decoder inline it: the line searches test it at every start.
+    //
+    // classifyModules puts the pair at 2 modules when it lies between 1.5 and
+    // 2.5 modules of the digit, digitWidth / 7 each. Doubled, in whole
+    // numbers: 3 * digitWidth <= 14 * pair < 5 * digitWidth. The bounds here
+    // are one unit wider on each side, far more than the rounding of the
+    // measured bounds.
+    bool mayBeGuardPair(std::uint32_t first, std::uint32_t digit) const {
+        constexpr std::uint64_t kDigitModules = 7;
+        constexpr std::uint64_t kPairModules = 2;
+        constexpr std::uint64_t kDoubledModules = 2 * kDigitModules;
+        constexpr std::uint64_t kDoubledLower = 2 * kPairModules - 1;
+        constexpr std::uint64_t kDoubledUpper = 2 * kPairModules + 1;
+        const std::uint64_t digitWidth = widthOf(digit, kElementsPerDigit);
+        const std::uint64_t pair = kDoubledModules * widthOf(first, 2);
+        return pair + 1 >= kDoubledLower * digitWidth && pair <= kDoubledUpper * digitWidth + 1;
+    }
 
     // The steps below receive a pointer to the first of elementCount_
     // elements; the callers have checked that the list holds them all.

@@ -148,6 +148,11 @@ bool UpceDecoder::guardsMayFit(std::uint32_t start) const {
     return forwardFits() || backwardFits();
 }
 
+std::uint32_t UpceDecoder::nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const {
+    while (start <= finalStart && !UpceDecoder::guardsMayFit(start)) start += 2;
+    return start;
+}
+
 // Its own guards: apart from any full-width shape by more than its elements.
 std::uint32_t UpceDecoder::guardShape() const {
     constexpr std::uint32_t kOwnGuards = 0x10000;

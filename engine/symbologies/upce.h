@@ -18,6 +18,7 @@ public:
 protected:
     // The start guard's outer pair against the first digit, at either end.
     bool guardsMayFit(std::uint32_t start) const override;
+    std::uint32_t nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const override;
     std::uint32_t guardShape() const override;
     // The left half of a longer symbol with its centre guard has the shape of
     // a UPC-E: a symbol found on a line must have light room on both sides.

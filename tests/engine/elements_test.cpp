@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "engine/elements.h"
+#include "engine/scan_line.h"
 
 namespace vantry {
 namespace {
@@ -103,6 +107,81 @@ TEST(ExtractElements, TrailingStretchShorterThanTwoIsDropped) {
     extractElements(profile(runs({{200, 10}, {20, 10}, {200, 1}})), 10, elements);
     ASSERT_EQ(elements.count(), 2u);
     EXPECT_EQ(elements[1].width, 10u);
+}
+
+// Greys of a line of bars and spaces of random widths and contrast, blurred
+// over a few samples and with noise of a random amplitude, so that runs of
+// strong samples of all lengths and steepnesses occur, weak ones among them.
+std::vector<std::uint8_t> randomLine(std::mt19937& random, std::uint32_t length) {
+    std::uniform_int_distribution<int> width(1, 12);
+    std::uniform_int_distribution<int> grey(0, 255);
+    std::uniform_int_distribution<int> blur(0, 3);
+    const int noise = std::uniform_int_distribution<int>(0, 30)(random);
+    std::uniform_int_distribution<int> jitter(-noise, noise);
+    std::vector<int> sharp;
+    while (sharp.size() < length) {
+        const int level = grey(random);
+        for (int w = width(random); w > 0 && sharp.size() < length; --w) sharp.push_back(level);
+    }
+    const int radius = blur(random);
+    std::vector<std::uint8_t> greys(length);
+    for (std::uint32_t i = 0; i < length; ++i) {
+        int sum = 0;
+        int count = 0;
+        for (int d = -radius; d <= radius; ++d) {
+            const std::int64_t j = std::int64_t{i} + d;
+            if (j < 0 || j >= length) continue;
+            sum += sharp[static_cast<std::size_t>(j)];
+            ++count;
+        }
+        greys[i] = static_cast<std::uint8_t>(std::clamp(sum / count + jitter(random), 0, 255));
+    }
+    return greys;
+}
+
+std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> allOf(const ElementList& elements) {
+    std::vector<std::tuple<std::uint32_t, std::int32_t, std::int32_t>> out;
+    for (std::uint32_t i = 0; i < elements.count(); ++i) out.emplace_back(elements[i].width, elements[i].x, elements[i].y);
+    return out;
+}
+
+// The elements cut from the trace of a lower cut are those of the direct cut
+// at the higher threshold, positions included, and a trace that calls them
+// the same as the lower cut's is right.
+TEST(ExtractElementsFromTrace, GivesTheDirectCutAtTheHigherThreshold) {
+    std::mt19937 random(2026);
+    const std::int32_t thresholds[][2] = {{10, 20}, {10, 11}, {1, 40}, {5, 12}};
+    std::uint32_t traced = 0;
+    std::uint32_t same = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::uint32_t length = std::uniform_int_distribution<std::uint32_t>(3, 400)(random);
+        const std::vector<std::uint8_t> greys = randomLine(random, length);
+        std::vector<Point> steps(length);
+        for (std::uint32_t i = 0; i < length; ++i) steps[i] = Point{static_cast<std::int32_t>(i), 0};
+        LineSamples samples;
+        std::uint8_t* into = samples.fill(length, steps.data(), Point{3, trial});
+        std::copy(greys.begin(), greys.end(), into);
+
+        const auto [lower, higher] = thresholds[trial % 4];
+        EdgeTrace trace;
+        trace.higher = higher;
+        ElementList lowerCut;
+        extractElements(samples, lower, lowerCut, &trace);
+        ElementList direct;
+        const bool directEnough = extractElements(samples, higher, direct);
+        if (!trace.traced) continue;
+        ++traced;
+        ElementList fromTrace;
+        const bool tracedEnough = extractElementsFromTrace(samples, trace.entries(), trace.count, fromTrace);
+        ASSERT_EQ(allOf(fromTrace), allOf(direct)) << "trial " << trial;
+        EXPECT_EQ(tracedEnough, directEnough) << "trial " << trial;
+        if (trace.same) {
+            ++same;
+            EXPECT_EQ(allOf(lowerCut), allOf(direct)) << "trial " << trial;
+        }
+    }
+    EXPECT_GT(traced, 2900u);
+    EXPECT_GT(same, 50u);
 }
 
 }  // namespace
