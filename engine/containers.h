@@ -62,6 +62,14 @@ public:
 
     void pushUnchecked(const T& item) { items_[count_++] = item; }
 
+    // Appends n records copied from first, growing (keeping the content) to
+    // twice the need when the room is short.
+    void appendItems(const T* first, std::uint32_t n) {
+        if (capacity_ - count_ < n) grow(2 * (count_ + n));
+        if (n != 0) std::memcpy(items_ + count_, first, sizeof(T) * n);
+        count_ += n;
+    }
+
     // Reallocates to exactly n items keeping the content.
     void grow(std::uint32_t n) {
         T* fresh = new T[n];

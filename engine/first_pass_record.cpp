@@ -64,8 +64,7 @@ void FirstPassRecord::recordLine(std::uint32_t elements, bool decoded, const Edg
             const std::uint32_t wanted = std::max(2 * traces_.capacity(), at + entries);
             traces_.grow(std::min(std::max(wanted, kFirstTraceRoom), kMostTraceEntries));
         }
-        const std::uint32_t* from = trace->entries();
-        for (std::uint32_t n = 0; n < entries; ++n) traces_.pushUnchecked(from[n]);
+        traces_.appendItems(trace->entries(), entries);
         line.traced = true;
         line.samples = count;
         line.traceCount = entries;

@@ -122,11 +122,21 @@ bool LinePattern::buildLeftDown(std::int32_t uStart, std::int32_t uLeast, std::i
         return row >= 0 && row < height;
     };
     // The path's last column first, so that its storage is reserved once.
-    std::int64_t columns = 0;
-    for (std::int64_t u = uStart; u >= uLeast && inside(static_cast<std::int32_t>(u)); --u) {
-        if (++columns > maxColumns) return false;
+    // Rows never fall as the column falls (see DirectionWalk), so from a
+    // column inside the image the path keeps inside until the row passes
+    // the bottom: the last column is found by halving, among at most one
+    // more than maxColumns.
+    if (uStart < uLeast || !inside(uStart)) return true;
+    const std::int64_t span = std::int64_t{uStart} - uLeast;  // the columns from uLeast on, less one
+    std::int64_t low = span <= maxColumns ? std::int64_t{uLeast} : std::int64_t{uStart} - maxColumns;
+    std::int64_t high = uStart;  // the leftmost column known inside
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (inside(static_cast<std::int32_t>(middle))) high = middle;
+        else low = middle + 1;
     }
-    if (columns == 0) return true;
+    const std::int64_t columns = std::int64_t{uStart} - high + 1;
+    if (columns > maxColumns) return false;
     reserve(static_cast<std::uint32_t>(columns + height), static_cast<std::uint32_t>(columns));
     Point previous{uStart, rowAt(uStart)};
     pushMain(previous);

@@ -170,8 +170,18 @@ void DirectionWalk::makePattern() {
     } else {
         // Rows fall as columns grow; the middle row lies at column 0.
         const std::int64_t maxColumns = kMaxPathColumnsPerSide * (std::int64_t{width} + height);
-        std::int32_t uStart = 0;
-        while (uStart < maxColumns && rowAtColumnFromCrossing(uStart + 1) >= 0) ++uStart;
+        // The path starts at the last column right of the crossing before
+        // the row leaves the image's top. Rows never rise as columns grow
+        // (a product and a truncation that keep order), so that column is
+        // found by halving instead of stepping.
+        std::int64_t low = 1;
+        std::int64_t high = maxColumns + 1;  // the first column above the image, or past the cap
+        while (low < high) {
+            const std::int64_t middle = low + (high - low) / 2;
+            if (rowAtColumnFromCrossing(static_cast<std::int32_t>(middle)) < 0) high = middle;
+            else low = middle + 1;
+        }
+        const auto uStart = static_cast<std::int32_t>(low - 1);
         patterned_ = uStart < maxColumns &&
                      pattern_.buildLeftDown(uStart, INT32_MIN, width, height, maxColumns,
                                             [this](std::int32_t u) { return rowAtColumnFromCrossing(u); });

@@ -295,15 +295,10 @@ bool UpcaDecoder::checkMiddleGuard(const Element* window) {
 
 bool UpcaDecoder::marginsFit(const ElementList&, std::uint32_t) const { return true; }
 
-std::uint32_t UpcaDecoder::nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const {
-    while (start <= finalStart && !UpcaDecoder::guardsMayFit(start)) start += 2;
-    return start;
-}
-
 // The start guard's inner pair against the first digit, the end guard's
 // against the last, and the middle guard's pairs against the digits on
 // either side, as checkStartGuard, checkEndGuard and checkMiddleGuard measure them.
-bool UpcaDecoder::guardsMayFit(std::uint32_t start) const {
+inline bool UpcaDecoder::fullGuardsMayFit(std::uint32_t start) const {
     if (!mayBeGuardPair(start + 1, start + kGuardElements) ||
         !mayBeGuardPair(start + elementCount_ - 3, start + elementCount_ - kGuardElements - kDigitElements)) {
         return false;
@@ -318,6 +313,13 @@ bool UpcaDecoder::guardsMayFit(std::uint32_t start) const {
         if (!mayBeGuardPair(p, rightDigit)) return false;
     }
     return true;
+}
+
+bool UpcaDecoder::guardsMayFit(std::uint32_t start) const { return fullGuardsMayFit(start); }
+
+std::uint32_t UpcaDecoder::nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const {
+    while (start <= finalStart && !fullGuardsMayFit(start)) start += 2;
+    return start;
 }
 
 std::uint32_t Ean13Decoder::symbology() const { return SYM_EAN13; }

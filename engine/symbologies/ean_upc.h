@@ -115,6 +115,9 @@ private:
     bool addOnsWanted() const;
     void appendAddOn(const ElementList& line, std::uint32_t start);
 
+    // UpcaDecoder's guardsMayFit, inlined into the line search's loop over starts.
+    bool fullGuardsMayFit(std::uint32_t start) const;
+
     std::uint32_t digitStart(std::uint32_t index) const;
     DigitWidths spaceFirstWidths(const Element* window, std::uint32_t index,
                                  ReadDirection direction) const;

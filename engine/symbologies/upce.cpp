@@ -125,7 +125,7 @@ bool UpceDecoder::marginsFit(const ElementList& line, std::uint32_t start) const
 // What startGuardValid and endGuardValid measure, in either direction: read
 // backward, the start guard and the first digit lie at the window's end, the
 // end guard and the last digit at its front.
-bool UpceDecoder::guardsMayFit(std::uint32_t start) const {
+inline bool UpceDecoder::upceGuardsMayFit(std::uint32_t start) const {
     constexpr std::uint32_t kStartGuardElements = 3;
     constexpr std::uint32_t kDigitElements = 4;
     constexpr std::uint32_t kInnerEndPairs = 4;
@@ -148,8 +148,10 @@ bool UpceDecoder::guardsMayFit(std::uint32_t start) const {
     return forwardFits() || backwardFits();
 }
 
+bool UpceDecoder::guardsMayFit(std::uint32_t start) const { return upceGuardsMayFit(start); }
+
 std::uint32_t UpceDecoder::nextFittingStart(std::uint32_t start, std::uint32_t finalStart) const {
-    while (start <= finalStart && !UpceDecoder::guardsMayFit(start)) start += 2;
+    while (start <= finalStart && !upceGuardsMayFit(start)) start += 2;
     return start;
 }
 

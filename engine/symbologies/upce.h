@@ -32,6 +32,8 @@ protected:
     bool checkDigitValid() const override;
 
 private:
+    // guardsMayFit, inlined into the line search's loop over starts.
+    bool upceGuardsMayFit(std::uint32_t start) const;
     bool startGuardValid(const Element* window, ReadDirection direction);
     bool endGuardValid(const Element* window, ReadDirection direction);
     void formExpansion();
