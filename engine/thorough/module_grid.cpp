@@ -140,6 +140,16 @@ constexpr double kFineStep = 0.125;
 // this closely already on the coarse search for the fine one to be made.
 constexpr double kMinGridFit = 0.6;
 constexpr double kMinCoarseFit = 0.45;
+// The coarse search's offsets, kCoarsePoints for each end, the odd ones
+// (half a module off a whole one: -1.5, -0.5, 0.5, 1.5) looked at first.
+// A pair of end bars whose known modules follow none of those sixteen
+// grids even this closely is no symbol, and the rest of the search is
+// spared: about nine pairs in ten on print and texture, where a real
+// symbol's best first look is 0.44 or better even blurred and turned.
+constexpr std::size_t kCoarsePoints = 7;
+static_assert(kCoarsePoints == static_cast<std::size_t>(2.0 * kEndSearch / kCoarseStep) + 1);
+constexpr double kMinFirstLookFit = 0.3;
+static_assert(kMinFirstLookFit < kMinCoarseFit);
 // A digit is taken when its pattern correlates with its modules at least
 // this well and better than every other digit's pattern by this margin.
 constexpr double kMinDigitCorrelation = 0.7;
@@ -282,7 +292,7 @@ bool ModuleGrid::readBetween(const Layout& layout, double start, double end, Gri
         if (symmetric && fittedReversed) break;
         double s = start;
         double e = end;
-        fitGrid(layout, fittedReversed, s, e);
+        if (!fitGrid(layout, fittedReversed, s, e)) continue;
         sampleModules(s, (e - s) / layout.modules, layout.modules);
         if (sampledFit() < kMinGridFit) continue;
         for (const BlurWeights& blur : digitWeights_) {
@@ -326,22 +336,49 @@ bool ModuleGrid::readBetween(const Layout& layout, double start, double end, Gri
 // Moves the grid's ends to where the known modules fit best: the symbol's
 // start and its length searched together, coarsely over the whole range and
 // then finely around the best, since a wrong start with the right end shifts
-// the middle by half as much and fits almost as badly as both wrong.
-void ModuleGrid::fitGrid(const Layout& layout, bool reversedSymbol, double& start, double& end) {
+// the middle by half as much and fits almost as badly as both wrong. False
+// when the first look at the coarse offsets finds nothing like a symbol.
+bool ModuleGrid::fitGrid(const Layout& layout, bool reversedSymbol, double& start, double& end) {
     listKnownModules(layout, reversedSymbol);
     const double module = (end - start) / layout.modules;
     const double reach = (kEndSearch + 1.0) * module;
     boxProfile(kCentreFraction * module, start - reach, end + reach);
+
+    std::array<double, kCoarsePoints * kCoarsePoints> coarse{};
+    const auto offset = [](std::size_t i) { return -kEndSearch + static_cast<double>(i) * kCoarseStep; };
+    const auto fitAt = [&](std::size_t i, std::size_t j) {
+        return knownModulesFit(layout, start + offset(i) * module, end + offset(j) * module);
+    };
+    double firstLook = -2.0;
+    for (std::size_t i = 0; i < kCoarsePoints; i += 2) {
+        for (std::size_t j = 0; j < kCoarsePoints; j += 2) {
+            coarse[i * kCoarsePoints + j] = fitAt(i, j);
+            firstLook = std::max(firstLook, coarse[i * kCoarsePoints + j]);
+        }
+    }
+    if (firstLook < kMinFirstLookFit) return false;
     double bestFit = -2.0;
     double bestStart = start;
     double bestEnd = end;
-    double range = kEndSearch;
-    double step = kCoarseStep;
-    for (std::uint32_t pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < kCoarsePoints; ++i) {
+        for (std::size_t j = 0; j < kCoarsePoints; ++j) {
+            const bool looked = i % 2 == 0 && j % 2 == 0;
+            const double fit = looked ? coarse[i * kCoarsePoints + j] : fitAt(i, j);
+            if (fit > bestFit) {
+                bestFit = fit;
+                bestStart = start + offset(i) * module;
+                bestEnd = end + offset(j) * module;
+            }
+        }
+    }
+    // A span whose best coarse fit is far from good gets no fine search;
+    // otherwise the best lies within half a coarse step of a coarse point.
+    if (bestFit >= kMinCoarseFit) {
         const double fromStart = bestStart;
         const double fromEnd = bestEnd;
-        for (double ds = -range; ds <= range + 1e-9; ds += step) {
-            for (double de = -range; de <= range + 1e-9; de += step) {
+        const double range = 0.5 * kCoarseStep;
+        for (double ds = -range; ds <= range + 1e-9; ds += kFineStep) {
+            for (double de = -range; de <= range + 1e-9; de += kFineStep) {
                 const double s = fromStart + ds * module;
                 const double e = fromEnd + de * module;
                 const double fit = knownModulesFit(layout, s, e);
@@ -352,14 +389,10 @@ void ModuleGrid::fitGrid(const Layout& layout, bool reversedSymbol, double& star
                 }
             }
         }
-        // A span whose best coarse fit is far from good is no symbol.
-        if (bestFit < kMinCoarseFit) break;
-        // The best lies within half a coarse step of a coarse point.
-        range = 0.5 * step;
-        step = kFineStep;
     }
     start = bestStart;
     end = bestEnd;
+    return true;
 }
 
 // Fills lightOf_ with the light each module of the layout shows in symbol

@@ -46,7 +46,7 @@ public:
 
 private:
     bool readBetween(const Layout& layout, double start, double end, GridReading& reading);
-    void fitGrid(const Layout& layout, bool reversed, double& start, double& end);
+    bool fitGrid(const Layout& layout, bool reversed, double& start, double& end);
     double knownModulesFit(const Layout& layout, double start, double end) const;
     void markKnownModules(const Layout& layout);
     void listKnownModules(const Layout& layout, bool reversed);
