@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -295,6 +296,59 @@ TEST_F(BitmapTest, ConversionReadsEveryPixelFormatAsColour) {
         ASSERT_EQ(grey.height, 3u);
         for (std::uint32_t i = 0; i < 15; ++i) EXPECT_EQ(grey.pixels[i], c.grey) << "pixel " << i;
     }
+}
+
+// Pictures of a colour table or grey levels are converted by looking up each
+// value's grey: every value, under a table with alpha and under a colour
+// space, gives the grey the 32-bit colour copy of the picture gives.
+TEST_F(BitmapTest, TableAndGreyPicturesConvertAsTheirColourCopies) {
+    QImage palette(256, 2, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < 256; ++i) table.push_back(qRgba((i * 7) % 256, (i * 13) % 256, (i * 29) % 256, (i * 3) % 256));
+    palette.setColorTable(table);
+    QImage levels(256, 2, QImage::Format_Grayscale8);
+    QImage profiled = levels;
+    profiled.setColorSpace(QColorSpace::SRgbLinear);
+    for (QImage* image : {&palette, &levels, &profiled}) {
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 256; ++x) image->scanLine(y)[x] = static_cast<uchar>(y == 0 ? x : 255 - x);
+        }
+    }
+    QImage mono(37, 3, QImage::Format_Mono);
+    mono.setColorTable({qRgb(250, 240, 230), qRgb(20, 40, 60)});
+    mono.fill(0u);
+    for (int x = 0; x < 37; x += 3) mono.setPixel(x, 1, 1u);
+    for (const QImage& image : {palette, levels, profiled, mono}) {
+        SCOPED_TRACE(image.format());
+        const QImage colour = image.convertToFormat(QImage::Format_RGB32);
+        GreyImage expected;
+        ASSERT_TRUE(convertColourBlockToGrey(colour.constBits(), static_cast<std::size_t>(colour.bytesPerLine()),
+                                             static_cast<std::uint32_t>(colour.width()),
+                                             static_cast<std::uint32_t>(colour.height()), expected));
+        GreyImage grey;
+        ASSERT_TRUE(ConvertToGrey(Bitmap(image), grey));
+        ASSERT_EQ(grey.width, expected.width);
+        ASSERT_EQ(grey.height, expected.height);
+        EXPECT_EQ(grey.maxValue, expected.maxValue);
+        for (std::size_t i = 0; i < std::size_t{grey.width} * grey.height; ++i) {
+            ASSERT_EQ(grey.pixels[i], expected.pixels[i]) << "pixel " << i;
+        }
+    }
+}
+
+// A palette picture with an index past its table (a damaged file) still
+// converts as its colour copy does.
+TEST_F(BitmapTest, AnIndexPastThePaletteConvertsAsTheColourCopy) {
+    QImage image(4, 1, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50)});
+    for (int x = 0; x < 4; ++x) image.scanLine(0)[x] = static_cast<uchar>(x);
+    const QImage colour = image.convertToFormat(QImage::Format_RGB32);
+    GreyImage expected;
+    ASSERT_TRUE(convertColourBlockToGrey(colour.constBits(), static_cast<std::size_t>(colour.bytesPerLine()), 4, 1,
+                                         expected));
+    GreyImage grey;
+    ASSERT_TRUE(ConvertToGrey(Bitmap(image), grey));
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(grey.pixels[i], expected.pixels[i]) << "pixel " << i;
 }
 
 TEST_F(BitmapTest, AnEmptyBitmapLeavesTheGreyImageAlone) {

@@ -1,10 +1,13 @@
 #include "app/win/platform/bitmap.h"
 
+#include <array>
 #include <bit>
+#include <memory>
 #include <new>
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -18,6 +21,9 @@ namespace {
 constexpr qint64 kBytesPerDecodedPixel = 4;
 constexpr qint64 kBytesPerMiB = 1024 * 1024;
 constexpr int kReaderAllocationFactor = 2;
+// Pixel values of an 8-bit image, and the grey of full white.
+constexpr std::size_t kPixelValues = 256;
+constexpr std::uint8_t kWhiteGrey = 255;
 
 // Enough of the file's start to recognise a metafile header.
 constexpr qint64 kSniffBytes = 44;
@@ -134,6 +140,63 @@ int loadFromDevice(QIODevice& device, bool metafileName, std::unique_ptr<Bitmap>
     }
 }
 
+// The greys of the 256 pixel values of an 8-bit image of a colour table or of
+// grey levels, each converted exactly as in a whole picture: a one-row image
+// of every value, with the same table and colour space, made into 32-bit
+// colour and then into luma.
+bool greysOfValues(const QImage& image, std::array<std::uint8_t, kPixelValues>& greys) {
+    QImage values(static_cast<int>(kPixelValues), 1, image.format());
+    if (values.isNull()) return false;
+    if (image.format() == QImage::Format_Indexed8) values.setColorTable(image.colorTable());
+    values.setColorSpace(image.colorSpace());
+    std::uint8_t* row = values.scanLine(0);
+    for (std::size_t v = 0; v < kPixelValues; ++v) row[v] = static_cast<std::uint8_t>(v);
+    const QImage block = colourBlock(values);
+    if (block.isNull()) return false;
+    const std::uint8_t* pixel = block.constBits();
+    for (std::size_t v = 0; v < kPixelValues; ++v, pixel += kBytesPerColourPixel) {
+        greys[v] = lumaOf(pixel[kRedByte], pixel[kGreenByte], pixel[kBlueByte]);
+    }
+    return true;
+}
+
+// Most photographs and scans are stored with a colour table or as grey
+// levels: their greys are looked up per pixel, without a 32-bit copy of the
+// whole picture. False when the image is of another kind (or has an index
+// outside its table), for the conversion through 32-bit colour.
+bool convertByValue(const QImage& source, GreyImage& grey, bool& converted) {
+    converted = false;
+    QImage image = source;
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
+        image = source.convertToFormat(QImage::Format_Indexed8);
+    }
+    const bool indexed = image.format() == QImage::Format_Indexed8;
+    if (!indexed && image.format() != QImage::Format_Grayscale8) return false;
+    std::array<std::uint8_t, kPixelValues> greys{};
+    if (!greysOfValues(image, greys)) return false;
+    const auto width = static_cast<std::uint32_t>(image.width());
+    const auto height = static_cast<std::uint32_t>(image.height());
+    const std::size_t tableSize = indexed ? static_cast<std::size_t>(image.colorCount()) : kPixelValues;
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
+    if (!pixels) return true;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const uchar* row = image.constScanLine(static_cast<int>(y));
+        std::uint8_t* target = pixels.get() + static_cast<std::size_t>(y) * width;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            if (row[x] >= tableSize) return false;
+            target[x] = greys[row[x]];
+        }
+    }
+    grey.clear();
+    grey.pixels = pixels.release();
+    grey.width = width;
+    grey.height = height;
+    grey.maxValue = kWhiteGrey;
+    converted = true;
+    return true;
+}
+
 }  // namespace
 
 int LoadImageFile(const QString& path, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
@@ -162,6 +225,8 @@ bool ConvertToGrey(const Bitmap& bitmap, GreyImage& grey) {
     const QImage& image = bitmap.image();
     if (image.isNull()) return false;
     try {
+        bool converted = false;
+        if (convertByValue(image, grey, converted)) return converted;
         const QImage block = colourBlock(image);
         if (block.isNull()) return false;
         return convertColourBlockToGrey(block.constBits(), static_cast<std::size_t>(block.bytesPerLine()),
