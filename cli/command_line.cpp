@@ -101,6 +101,13 @@ std::string setCount(ScanRequest& request, std::string_view value) {
     return {};
 }
 
+std::string setItfMinDigits(ScanRequest& request, std::string_view value) {
+    const auto digits = parseUnsigned(value, 1, std::numeric_limits<std::uint8_t>::max());
+    if (!digits) return quoted(value) + " is not a whole number from 1 to 255";
+    request.overrides.minItfDigits = static_cast<std::uint8_t>(*digits);
+    return {};
+}
+
 std::string setRegion(ScanRequest& request, std::string_view value) {
     std::array<std::int32_t, 4> numbers{};
     std::size_t start = 0;
@@ -155,7 +162,7 @@ std::string setVersion(ScanRequest& r, std::string_view) { r.showVersion = true;
 
 // The options in the order the usage text lists them. A new option is one
 // row here and one apply function above.
-constexpr std::array<OptionSpec, 18> kOptions = {{
+constexpr std::array<OptionSpec, 19> kOptions = {{
     {"symbologies", 's', "LIST",
      "symbologies to look for, comma-separated: code128, code39, i2of5, ean13, ean8, codabar, code11, upca, "
      "upce, or all (default all)",
@@ -183,6 +190,10 @@ constexpr std::array<OptionSpec, 18> kOptions = {{
      "also read the 2- or 5-digit add-on beside an EAN-13, UPC-A, EAN-8 or UPC-E symbol, appended to its "
      "text after a space: 9780201379624 52495",
      setAddOns},
+    {"itf-min-digits", '\0', "N",
+     "report Interleaved 2 of 5 symbols of at least N digits, a check digit included (default 6: a line "
+     "that leaves a longer symbol through its bars' ends can read a shorter one)",
+     setItfMinDigits},
     {"gs1-text", '\0', "",
      "write the text of GS1-128 symbols as element strings, each application identifier in parentheses: "
      "(01)09501101530003(10)AB12; data that do not split into known fields keep their text, with a "

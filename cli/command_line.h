@@ -28,6 +28,7 @@ struct OptionOverrides {
     // value with --profile). The last of --fast and --try-harder wins.
     std::optional<bool> tryHarder;
     bool readAddOns = false;
+    std::optional<std::uint8_t> minItfDigits;
 };
 
 struct ScanRequest {

@@ -40,6 +40,7 @@ void applyOverrides(const OptionOverrides& overrides, DecodeOptions& options) {
     if (overrides.upceToUpca) options.upceToUpca = 1;
     if (overrides.tryHarder) options.tryHarder = *overrides.tryHarder ? 1 : 0;
     if (overrides.readAddOns) options.readAddOns = 1;
+    if (overrides.minItfDigits) options.minItfDigits = *overrides.minItfDigits;
 }
 
 }  // namespace vantry::cli

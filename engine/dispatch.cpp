@@ -54,6 +54,21 @@ std::uint32_t nextQuietZone(const ElementList& elements, std::uint32_t i) {
 
 }  // namespace
 
+// Code 11 symbols of fewer characters between start and stop (check
+// characters included) fit into the edges of almost any print.
+constexpr std::uint32_t kMinCode11Characters = 3;
+
+// Symbologies without a mandatory check are reported only from a length on:
+// a line that crosses other print, or leaves a longer symbol through its
+// bars' top or bottom edge, can cross what decodes as a short symbol.
+bool longEnough(const SymbologyDecoder& decoder, const DecodeOptions& options) {
+    switch (decoder.symbology()) {
+        case SYM_I2OF5: return decoder.data.length() >= minItfDigitsOf(options);
+        case SYM_CODE11: return decoder.data.length() >= kMinCode11Characters;
+        default: return true;
+    }
+}
+
 void fillResult(const SymbologyDecoder& decoder, BarcodeResult& result) {
     result.symbology = decoder.symbology();
     result.data.assign(decoder.data);
@@ -149,7 +164,7 @@ bool Dispatcher::searchRuns(const ElementList& elements, BarcodeResult& result, 
 bool Dispatcher::decodeRun(const ElementList& run, std::uint32_t barCount, BarcodeResult& result) {
     if (options_->runsOnly != 0) {
         for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
-            if (enabled(*decoder) && decoder->decode(run, barCount) == DECODE_OK) {
+            if (enabled(*decoder) && decoder->decode(run, barCount) == DECODE_OK && longEnough(*decoder, *options_)) {
                 fillResult(*decoder, result);
                 return true;
             }
@@ -161,7 +176,8 @@ bool Dispatcher::decodeRun(const ElementList& run, std::uint32_t barCount, Barco
         if (winner != nullptr) return false;  // two symbologies read the same bars: trust neither
         winner = decoder;
     }
-    if (winner == nullptr) return false;
+    // A reading too short to report still makes the bars ambiguous above.
+    if (winner == nullptr || !longEnough(*winner, *options_)) return false;
     fillResult(*winner, result);
     return true;
 }

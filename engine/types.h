@@ -84,7 +84,19 @@ struct DecodeOptions {
     // EAN-13, UPC-A, EAN-8 and UPC-E: also read a 2- or 5-digit add-on right
     // of the symbol and append it to data and text after a space.
     std::uint8_t readAddOns = 0;
+    // Interleaved 2 of 5 symbols of fewer digits (a check digit counts) are
+    // not reported: a line that leaves a longer symbol through its bars' top
+    // or bottom edge can cross what decodes as a short one. 0 stands for
+    // kDefaultMinItfDigits; users of short symbols set their length here.
+    std::uint8_t minItfDigits = 0;
 };
+
+constexpr std::uint32_t kDefaultMinItfDigits = 6;
+
+// The fewest Interleaved 2 of 5 digits reported under options.
+constexpr std::uint32_t minItfDigitsOf(const DecodeOptions& options) {
+    return options.minItfDigits == 0 ? kDefaultMinItfDigits : options.minItfDigits;
+}
 
 struct Point {
     std::int32_t x = 0;

@@ -64,6 +64,14 @@ constexpr std::array<SwitchBox, 8> kSwitchBoxes = {{
 }};
 static_assert(kSwitchBoxes.size() == 8);
 
+// Below the switches: the fewest digits an Interleaved 2 of 5 symbol must have.
+constexpr std::string_view kItfDigitsLabel = "Fewest Interleaved 2 of 5 digits";
+constexpr DialogBox kItfDigitsLabelBox = {7, 136, 110, 8};
+constexpr std::int32_t kItfDigitsSpinId = 1014;
+constexpr DialogBox kItfDigitsSpinBox = {120, 134, 40, 12};
+constexpr std::int32_t kFewestItfDigitsShown = 1;
+constexpr std::int32_t kMostItfDigitsShown = 255;
+
 constexpr std::string_view kCountLabel = "Find Barcodes";
 constexpr DialogBox kCountLabelBox = {7, 9, 53, 8};
 constexpr std::int32_t kCountEditId = 1013;

@@ -1,5 +1,7 @@
 #include "app/core/settings.h"
 
+#include <limits>
+
 namespace vantry {
 namespace {
 
@@ -22,6 +24,7 @@ std::uint8_t* flagField(DecodeOptions& options, std::size_t row) {
         case 7: return &options.verifyCheckDigit;
         case 8: return &options.tryHarder;
         case 9: return &options.readAddOns;
+        case 10: return &options.minItfDigits;
         default: return nullptr;
     }
 }
@@ -35,6 +38,14 @@ void exchangeSettings(DecodeOptions& options, SettingsStore& store, bool load) {
             std::uint32_t& field = *integerField(options, row);
             if (load) field = store.readInteger(kSettingsSection, key.name, key.fallback);
             else store.writeInteger(kSettingsSection, key.name, field);
+        } else if (key.kind == SettingKind::Byte) {
+            std::uint8_t& field = *flagField(options, row);
+            if (load) {
+                const std::uint32_t value = store.readInteger(kSettingsSection, key.name, key.fallback);
+                field = value <= std::numeric_limits<std::uint8_t>::max() ? static_cast<std::uint8_t>(value) : 0;
+            } else {
+                store.writeInteger(kSettingsSection, key.name, field);
+            }
         } else {
             std::uint8_t& field = *flagField(options, row);
             if (load) field = store.readInteger(kSettingsSection, key.name, key.fallback) != 0 ? 1 : 0;

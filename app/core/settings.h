@@ -29,7 +29,9 @@ public:
     virtual void writeText(std::string_view /*section*/, std::string_view /*key*/, std::string_view /*value*/) {}
 };
 
-enum class SettingKind { Integer, Flag };
+// Integer: a 32-bit field taken unchanged; Flag: 0 or 1; Byte: a count kept
+// in one byte, a stored value beyond it read as 0 (the default).
+enum class SettingKind { Integer, Flag, Byte };
 
 struct SettingKey {
     std::string_view name;
@@ -38,7 +40,7 @@ struct SettingKey {
 };
 
 // Row order is the order keys are read and written.
-constexpr std::array<SettingKey, 10> kSettingKeys = {{
+constexpr std::array<SettingKey, 11> kSettingKeys = {{
     {"BarcodeTypes", SettingKind::Integer, SYM_ALL},
     {"LinearFindBarcodes", SettingKind::Integer, 1},
     {"LinearShowCheckDigit", SettingKind::Flag, 1},
@@ -49,8 +51,9 @@ constexpr std::array<SettingKey, 10> kSettingKeys = {{
     {"LinearVerifyCheckDigit", SettingKind::Flag, 0},
     {"LinearTryHarder", SettingKind::Flag, 0},
     {"LinearReadAddOns", SettingKind::Flag, 0},
+    {"LinearMinItfDigits", SettingKind::Byte, 0},
 }};
-static_assert(kSettingKeys.size() == 10);
+static_assert(kSettingKeys.size() == 11);
 
 // load true: reads every key into its field of options (flags become 0 or 1;
 // integers are taken unchanged). load false: writes every field under its key.

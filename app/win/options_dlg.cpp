@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -91,6 +92,12 @@ COptionsDlgPage2::COptionsDlgPage2(QWidget* parent)
         const vantry::SwitchBox& spec = vantry::kSwitchBoxes[row];
         boxes_[row] = makeCheckBox(spec.text, spec.box, units, this);
     }
+    auto* itfLabel = new QLabel(textOf(vantry::kItfDigitsLabel), this);
+    itfLabel->setGeometry(pixelsOf(units, vantry::kItfDigitsLabelBox));
+    itfDigits_ = new QSpinBox(this);
+    itfDigits_->setRange(vantry::kFewestItfDigitsShown, vantry::kMostItfDigitsShown);
+    itfDigits_->setGeometry(pixelsOf(units, vantry::kItfDigitsSpinBox));
+    itfLabel->setBuddy(itfDigits_);
 }
 
 void COptionsDlgPage2::FillControls(const vantry::DecodeOptions& options) {
@@ -99,6 +106,7 @@ void COptionsDlgPage2::FillControls(const vantry::DecodeOptions& options) {
         boxes_[row]->setChecked(options.*vantry::kSwitchBoxes[row].field != 0);
     }
     countEdit_->setText(countText_);
+    itfDigits_->setValue(static_cast<int>(vantry::minItfDigitsOf(options)));
 }
 
 void COptionsDlgPage2::ReadControls(vantry::DecodeOptions& options) {
@@ -107,6 +115,9 @@ void COptionsDlgPage2::ReadControls(vantry::DecodeOptions& options) {
     for (std::size_t row = 0; row < vantry::kSwitchBoxes.size(); ++row) {
         options.*vantry::kSwitchBoxes[row].field = boxes_[row]->isChecked() ? 1 : 0;
     }
+    // The default stays 0, so that it follows the engine's default.
+    const auto digits = static_cast<std::uint32_t>(itfDigits_->value());
+    options.minItfDigits = digits == vantry::kDefaultMinItfDigits ? 0 : static_cast<std::uint8_t>(digits);
 }
 
 COptionsDlg::COptionsDlg(vantry::DecodeOptions& options, QWidget* parent) : QDialog(parent), options_(options) {

@@ -16,6 +16,7 @@ class QCheckBox;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 // A page's own confirm and cancel do nothing: Enter and Escape pressed inside
@@ -48,6 +49,7 @@ class COptionsDlgPage2 : public COptionsPage {
 public:
     explicit COptionsDlgPage2(QWidget* parent = nullptr);
     QLineEdit* countEdit() const { return countEdit_; }
+    QSpinBox* itfDigits() const { return itfDigits_; }
     QCheckBox* box(std::size_t row) const { return boxes_[row]; }
     void FillControls(const vantry::DecodeOptions& options);
     void ReadControls(vantry::DecodeOptions& options);
@@ -55,6 +57,7 @@ public:
 private:
     QString countText_;  // what the count box shows and was last read as
     QLineEdit* countEdit_ = nullptr;
+    QSpinBox* itfDigits_ = nullptr;
     std::array<QCheckBox*, vantry::kSwitchBoxes.size()> boxes_{};
 };
 

@@ -16,11 +16,6 @@ constexpr std::int32_t kNarrowNeighbours = 6;
 constexpr std::uint32_t kMinRunBars = 8;
 // Inside a run no element reaches this multiple of the narrowest.
 constexpr std::uint32_t kMaxElementSpread = 7;
-// Shorter Interleaved 2 of 5 readings are too often a fragment of print.
-constexpr std::uint32_t kMinI2of5Digits = 6;
-// Code 11 symbols of fewer characters (its check characters included) fit
-// into the edges of almost any print.
-constexpr std::uint32_t kMinCode11Characters = 3;
 // Modules between the first and the last bar of the symbols whose quiet
 // zones are demanded, and the quiet zone asked for on each side, in modules.
 constexpr std::uint32_t kEan8Modules = 67;
@@ -62,12 +57,6 @@ std::uint32_t narrowestNear(const ElementList& elements, std::int32_t from, std:
 void LineReader::setOptions(const DecodeOptions& options) {
     options_ = &options;
     dispatcher_.setOptions(options);
-}
-
-bool LineReader::plausible(const BarcodeResult& result) const {
-    if (result.symbology == SYM_I2OF5) return result.data.count() >= kMinI2of5Digits;
-    if (result.symbology == SYM_CODE11) return result.data.count() >= kMinCode11Characters;
-    return true;
 }
 
 bool LineReader::read(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
@@ -135,7 +124,7 @@ bool LineReader::searchRuns(const ElementList& elements, bool openStart, bool op
                 if (bars < kMinRunBars) break;
                 const auto begin = static_cast<std::uint32_t>(open + 1);
                 run_.assignFrom(&elements[begin], static_cast<std::uint32_t>(i) - begin);
-                if (dispatcher_.decodeRun(run_, bars, result) && plausible(result)) {
+                if (dispatcher_.decodeRun(run_, bars, result)) {
                     first = open + 1;
                     last = i - 1;
                     return true;

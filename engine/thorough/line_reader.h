@@ -34,7 +34,6 @@ private:
                     std::int32_t& first, std::int32_t& last);
     bool searchRuns(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
                     std::int32_t& first, std::int32_t& last);
-    bool plausible(const BarcodeResult& result) const;
 
     DecoderSet decoders_;
     Dispatcher dispatcher_;

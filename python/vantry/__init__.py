@@ -17,7 +17,7 @@ __all__ = ["read", "Result", "ImageFileError", "SHORT_NAMES"]
 
 def read(image, *, symbologies=None, count=1, try_harder=True, verify_check_digit=False,
          show_check_digit=True, show_start_stop=False, code39_extended=False, upce_to_upca=False,
-         add_ons=False, region=None):
+         add_ons=False, region=None, itf_min_digits=None):
     """Reads the barcodes in image and returns a list of Result, best first.
 
     image               a 2-D uint8 NumPy array (grey, 0 black), a 3-D uint8 array with 3 or 4
@@ -38,6 +38,8 @@ def read(image, *, symbologies=None, count=1, try_harder=True, verify_check_digi
                         text and data after a space
     region              (x, y, width, height): decode only from column x, row y, width columns
                         and height rows further (bounds included)
+    itf_min_digits      report Interleaved 2 of 5 of at least this many digits (check digit
+                        included); None: 6, which keeps fragments of longer symbols out
 
     The options are vantry-scan's, and so are the results for the same file. Raises TypeError
     or ValueError for a wrong image type, dtype, shape, symbology name, count or region, and
@@ -47,5 +49,5 @@ def read(image, *, symbologies=None, count=1, try_harder=True, verify_check_digi
         symbologies=symbologies, count=count, try_harder=try_harder, region=region,
         verify_check_digit=verify_check_digit, show_check_digit=show_check_digit,
         show_start_stop=show_start_stop, code39_extended=code39_extended, upce_to_upca=upce_to_upca,
-        add_ons=add_ons)
+        add_ons=add_ons, itf_min_digits=itf_min_digits)
     return [Result.from_record(record) for record in _vantry.decode(images.as_array(image), compiled)]

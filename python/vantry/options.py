@@ -19,7 +19,8 @@ _FLAG_OPTIONS = (
     ("add_ons", False, "--add-ons"),
 )
 
-KEYWORDS = ("symbologies", "count", "try_harder", "region") + tuple(row[0] for row in _FLAG_OPTIONS)
+KEYWORDS = ("symbologies", "count", "try_harder", "region", "itf_min_digits") + tuple(
+    row[0] for row in _FLAG_OPTIONS)
 
 
 def _symbology_list(symbologies):
@@ -41,6 +42,12 @@ def _count_text(count):
     return str(int(count))
 
 
+def _digits_text(digits):
+    if isinstance(digits, bool) or not isinstance(digits, Integral):
+        raise TypeError(f"itf_min_digits: expected a whole number, got {digits!r}")
+    return str(int(digits))
+
+
 def _region_text(region):
     try:
         numbers = tuple(region)
@@ -54,7 +61,7 @@ def _region_text(region):
     return ",".join(str(int(n)) for n in numbers)
 
 
-def arguments(symbologies=None, count=1, try_harder=True, region=None, **flags):
+def arguments(symbologies=None, count=1, try_harder=True, region=None, itf_min_digits=None, **flags):
     """vantry-scan option arguments for the keyword options."""
     unknown = set(flags) - {row[0] for row in _FLAG_OPTIONS}
     if unknown:
@@ -69,6 +76,8 @@ def arguments(symbologies=None, count=1, try_harder=True, region=None, **flags):
     args.append("--try-harder" if try_harder else "--fast")
     if region is not None:
         args += ["--region", _region_text(region)]
+    if itf_min_digits is not None:
+        args += ["--itf-min-digits", _digits_text(itf_min_digits)]
     return args
 
 
@@ -81,7 +90,8 @@ def parse(**options):
         raise ValueError(_keyword_message(str(error))) from None
 
 
-_OPTION_KEYWORDS = {"--symbologies": "symbologies", "--count": "count", "--region": "region"}
+_OPTION_KEYWORDS = {"--symbologies": "symbologies", "--count": "count", "--region": "region",
+                    "--itf-min-digits": "itf_min_digits"}
 
 
 def _keyword_message(message):

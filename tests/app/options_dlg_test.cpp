@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "app/win/options_dlg.h"
@@ -28,7 +29,7 @@ bool sameOptions(const DecodeOptions& a, const DecodeOptions& b) {
            a.showCheckDigit == b.showCheckDigit && a.showStartStop == b.showStartStop &&
            a.reserved == b.reserved && a.code39Extended == b.code39Extended && a.upceToUpca == b.upceToUpca &&
            a.runsOnly == b.runsOnly && a.traceOutline == b.traceOutline && a.tryHarder == b.tryHarder &&
-           a.readAddOns == b.readAddOns;
+           a.readAddOns == b.readAddOns && a.minItfDigits == b.minItfDigits;
 }
 
 void pressKey(QWidget* target, Qt::Key key) {
@@ -107,6 +108,28 @@ TEST(OptionsDialog, OkWithoutChangesKeepsTheOptionsButDropsUnknownTypeBits) {
     dialog.okButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(sameOptions(options, expected));
+}
+
+// The spin box shows the fewest Interleaved 2 of 5 digits in force (six for
+// the default 0) and writes the default back as 0.
+TEST(OptionsDialog, FewestItfDigitsShowsTheDigitsInForceAndKeepsTheDefaultAsZero) {
+    struct Case {
+        std::uint8_t stored;
+        int shown;
+        int typed;
+        std::uint8_t written;
+    };
+    const Case cases[] = {{0, 6, 6, 0}, {0, 6, 4, 4}, {4, 4, 6, 0}, {10, 10, 10, 10}, {0, 6, 300, 255}, {0, 6, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DecodeOptions options = firstRunOptions();
+        options.minItfDigits = c.stored;
+        COptionsDlg dialog(options);
+        EXPECT_EQ(dialog.page2()->itfDigits()->value(), c.shown);
+        dialog.page2()->itfDigits()->setValue(c.typed);
+        dialog.okButton()->click();
+        EXPECT_EQ(options.minItfDigits, c.written);
+    }
 }
 
 TEST(OptionsDialog, ClearingEveryTypeGivesAnEmptyMask) {

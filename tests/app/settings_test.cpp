@@ -9,6 +9,8 @@
 #include "app/win/platform/qt_settings_store.h"
 #include "app/win/vantry_app.h"
 
+#include <utility>
+
 namespace {
 
 using vantry::appOptions;
@@ -17,7 +19,7 @@ using vantry::DecodeOptions;
 const char* const kKeys[] = {"BarcodeTypes",         "LinearFindBarcodes",  "LinearShowCheckDigit",
                              "LinearCode39EnableExtended", "LinearShowStartStop", "LinearUPCE2UPCA",
                              "LinearShowSymbologyID", "LinearVerifyCheckDigit", "LinearTryHarder",
-                             "LinearReadAddOns"};
+                             "LinearReadAddOns", "LinearMinItfDigits"};
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -54,7 +56,7 @@ protected:
     QTemporaryDir folder_;
 };
 
-TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesAllTenKeys) {
+TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesEveryKey) {
     run([](CVantryApp&) {
         EXPECT_EQ(appOptions.symbologyMask, 511u);
         EXPECT_EQ(appOptions.barcodesToFind, 1u);
@@ -66,12 +68,14 @@ TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesAllTenKeys) {
         EXPECT_EQ(appOptions.verifyCheckDigit, 0);
         EXPECT_EQ(appOptions.tryHarder, 0);
         EXPECT_EQ(appOptions.readAddOns, 0);
+        EXPECT_EQ(appOptions.minItfDigits, 0);
         // Fields no key names keep the record's defaults.
         EXPECT_EQ(appOptions.reserved, 1);
         EXPECT_EQ(appOptions.runsOnly, 0);
         EXPECT_EQ(appOptions.traceOutline, 1);
     });
-    const qlonglong written[] = {511, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+    const qlonglong written[] = {511, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    static_assert(std::size(written) == std::size(kKeys));
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
         SCOPED_TRACE(kKeys[i]);
         ASSERT_TRUE(stored(kKeys[i]).isValid());
@@ -114,6 +118,19 @@ TEST_F(ProfileTest, IntegerKeysSurviveUnchanged) {
     }
 }
 
+// The fewest Interleaved 2 of 5 digits: kept as stored when it fits a byte;
+// beyond that, or missing, it is 0, the engine's default of six.
+TEST_F(ProfileTest, FewestItfDigitsFitsAByteOrFallsBackToTheDefault) {
+    const std::pair<std::uint32_t, std::uint8_t> cases[] = {{0, 0}, {4, 4}, {255, 255}, {256, 0}, {0xffffffffu, 0}};
+    for (const auto& [storedValue, expected] : cases) {
+        SCOPED_TRACE(storedValue);
+        appOptions = DecodeOptions{};
+        store("LinearMinItfDigits", storedValue);
+        run([&](CVantryApp&) { EXPECT_EQ(appOptions.minItfDigits, expected); });
+        EXPECT_EQ(stored("LinearMinItfDigits").toLongLong(), expected);
+    }
+}
+
 TEST_F(ProfileTest, OptionsChangedDuringARunAreReadAtTheNextStart) {
     run([](CVantryApp&) {
         appOptions.symbologyMask = vantry::SYM_CODE39;
@@ -121,6 +138,7 @@ TEST_F(ProfileTest, OptionsChangedDuringARunAreReadAtTheNextStart) {
         appOptions.verifyCheckDigit = 1;
         appOptions.tryHarder = 1;
         appOptions.readAddOns = 1;
+        appOptions.minItfDigits = 4;
     });
     appOptions = DecodeOptions{};
     run([](CVantryApp&) {
@@ -129,6 +147,7 @@ TEST_F(ProfileTest, OptionsChangedDuringARunAreReadAtTheNextStart) {
         EXPECT_EQ(appOptions.verifyCheckDigit, 1);
         EXPECT_EQ(appOptions.tryHarder, 1);
         EXPECT_EQ(appOptions.readAddOns, 1);
+        EXPECT_EQ(appOptions.minItfDigits, 4);
     });
 }
 

@@ -67,7 +67,7 @@ TEST(CommandLine, FastAndTryHarderSwitchTheThoroughEngineAndTheLastWins) {
 TEST(CommandLine, EveryDecodeOptionReachesItsField) {
     const ParseOutcome parsed = parse({"--verify-check-digit", "--hide-check-digit", "--show-start-stop",
                                        "--code39-extended", "--upce-to-upca", "--add-ons", "-n", "7", "-s",
-                                       "code39,upce", "f.png"});
+                                       "code39,upce", "--itf-min-digits", "4", "f.png"});
     ASSERT_EQ(parsed.error, "");
     const DecodeOptions options = resolved(parsed.request);
     EXPECT_EQ(options.symbologyMask, SYM_CODE39 | SYM_UPCE);
@@ -78,6 +78,8 @@ TEST(CommandLine, EveryDecodeOptionReachesItsField) {
     EXPECT_EQ(options.code39Extended, 1);
     EXPECT_EQ(options.upceToUpca, 1);
     EXPECT_EQ(options.readAddOns, 1);
+    EXPECT_EQ(options.minItfDigits, 4);
+    EXPECT_EQ(resolved(parse({"f.png"}).request).minItfDigits, 0) << "0: the engine's default of 6";
 }
 
 struct SymbologyCase {
@@ -169,6 +171,9 @@ const ErrorCase errorCases[] = {
     {{"--region", "1,2,3,9999999999", "f.png"}, "--region: '1,2,3,9999999999' is not four numbers X,Y,W,H"},
     {{"--format", "xml", "f.png"}, "--format: unknown format 'xml' (choose text or json)"},
     {{"--jobs", "0", "f.png"}, "--jobs: '0' is not a whole number from 1 to 1024"},
+    {{"--itf-min-digits", "0", "f.png"}, "--itf-min-digits: '0' is not a whole number from 1 to 255"},
+    {{"--itf-min-digits", "256", "f.png"}, "--itf-min-digits: '256' is not a whole number from 1 to 255"},
+    {{"--itf-min-digits", "six", "f.png"}, "--itf-min-digits: 'six' is not a whole number from 1 to 255"},
     {{"--profile=yes", "f.png"}, "--profile takes no value"},
     {{"-hv"}, "unknown option '-hv'"},
     {{"-n", "2"}, "no image files given"},

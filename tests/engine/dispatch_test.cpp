@@ -11,9 +11,9 @@ namespace {
 
 using Widths = std::vector<std::uint32_t>;
 
-// Code 11 "S12S", bar first, with the given inter-character space.
+// Code 11 "S123S", bar first, with the given inter-character space.
 Widths code11Symbol(std::uint32_t narrow = 4, std::uint32_t wide = 12, std::uint32_t gap = 4) {
-    const char* patterns[] = {"nnwwn", "wnnnw", "nwnnw", "nnwwn"};
+    const char* patterns[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwwn"};
     Widths widths;
     for (const char* pattern : patterns) {
         if (!widths.empty()) widths.push_back(gap);
@@ -57,7 +57,7 @@ TEST(DecodeLine, RunBetweenQuietZonesIsReadAndItsBarsReported) {
     const Widths symbol = code11Symbol();
     ASSERT_TRUE(h.decode(lineOf(60, symbol, 60)));
     EXPECT_EQ(h.result.symbology, SYM_CODE11);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.result.text.bytes()), h.result.text.length()), "12");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(h.result.text.bytes()), h.result.text.length()), "123");
     EXPECT_EQ(h.first, 1);
     EXPECT_EQ(h.last, static_cast<std::int32_t>(symbol.size()));
 }
@@ -85,7 +85,9 @@ TEST(DecodeLine, QuietZoneRules) {
 }
 
 TEST(DecodeRun, TwoRunReadersAcceptingTheSameRunCancelOut) {
-    // This run reads as Codabar (A..) and as Code 11 alike.
+    // This run reads as Codabar (A..) and as Code 11 alike. The Code 11
+    // reading is too short to be reported, yet it still makes the bars
+    // ambiguous.
     const Widths ambiguous = {1, 1, 2, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 3, 4, 4, 1};
     ElementList run;
     for (std::uint32_t w : ambiguous) run.push(Element{w * 5, 0, 0});
@@ -97,7 +99,7 @@ TEST(DecodeRun, TwoRunReadersAcceptingTheSameRunCancelOut) {
     };
     const Case cases[] = {
         {SYM_CODABAR, true, SYM_CODABAR},
-        {SYM_CODE11, true, SYM_CODE11},
+        {SYM_CODE11, false, 0},
         {SYM_CODABAR | SYM_CODE11, false, 0},
         {SYM_ALL, false, 0},
     };
