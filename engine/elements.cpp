@@ -264,6 +264,37 @@ public:
 private:
     bool strong(std::int32_t d) const { return std::abs(d) >= threshold_; }
 
+    // The branch-free visit of one strong sample, shared by runMarked and
+    // runTrace (see runMarked): the element a change would emit is stored
+    // every time and kept only on a change.
+    struct StrongWalk {
+        Element* out;
+        std::uint32_t kept;
+        std::uint32_t edge;
+        std::int32_t steepest;
+        std::uint32_t previous;  // the edge before the current one; 0: none yet
+        bool rising;
+
+        void visit(const Line& line, std::uint32_t j, bool risingHere, std::int32_t steepness) {
+            const bool change = risingHere != rising;
+            const Point at = line.position(previous);
+            out[kept] = Element{edge - previous, at.x, at.y};
+            kept += static_cast<std::uint32_t>(change);
+            previous = change ? edge : previous;
+            const bool take = change | (steepness > steepest);
+            edge = take ? j : edge;
+            steepest = take ? steepness : steepest;
+            rising = risingHere;
+        }
+    };
+
+    void finishWalk(const StrongWalk& walk, std::uint32_t i, std::uint32_t firstKept) {
+        restoreFirstElement(i, firstKept - 1);
+        elements_.setWrittenCount(std::max(walk.kept, firstKept));
+        rising_ = walk.rising ? walk.edge : walk.previous;
+        falling_ = walk.rising ? walk.previous : walk.edge;
+    }
+
     // The loop of run from the first strong sample i on, over the marks. The
     // strong samples are visited in order without a branch on their sense:
     // a sample of the other sense starts the next edge and emits the element
@@ -281,12 +312,7 @@ private:
         const std::int32_t d = line_.difference(i);
         emitFirstElement(i, d);
         const std::uint32_t firstKept = elements_.count();
-        Element* out = elements_.items();
-        std::uint32_t kept = firstKept - 1;
-        bool rising = d > 0;
-        std::uint32_t edge = i;
-        std::int32_t steepest = std::abs(d);
-        std::uint32_t previous = 0;  // the edge before the current one; 0: none yet
+        StrongWalk walk{elements_.items(), firstKept - 1, i, std::abs(d), 0, d > 0};
         for (std::uint32_t word = i / kWordBits; word <= last_ / kWordBits; ++word) {
             const std::uint64_t risingBits = line_.risingWord(word);
             std::uint64_t strong = risingBits | line_.fallingWord(word);
@@ -294,24 +320,11 @@ private:
             for (; strong != 0; strong &= strong - 1) {
                 const auto bit = static_cast<std::uint32_t>(std::countr_zero(strong));
                 const std::uint32_t j = word * kWordBits + bit;
-                const bool risingHere = ((risingBits >> bit) & 1) != 0;
-                const std::int32_t steepness = line_.steepness(j);
-                const bool change = risingHere != rising;
-                const Point at = line_.position(previous);
-                out[kept] = Element{edge - previous, at.x, at.y};
-                kept += static_cast<std::uint32_t>(change);
-                previous = change ? edge : previous;
-                const bool take = change | (steepness > steepest);
-                edge = take ? j : edge;
-                steepest = take ? steepness : steepest;
-                rising = risingHere;
+                walk.visit(line_, j, ((risingBits >> bit) & 1) != 0, line_.steepness(j));
             }
         }
-        restoreFirstElement(i, firstKept - 1);
-        elements_.setWrittenCount(std::max(kept, firstKept));
-        rising_ = rising ? edge : previous;
-        falling_ = rising ? previous : edge;
-        if (trace_ != nullptr) traceMarked(i, firstKept, edge, previous, rising);
+        finishWalk(walk, i, firstKept);
+        if (trace_ != nullptr) traceMarked(i, firstKept, walk.edge, walk.previous, walk.rising);
     }
 
 public:
@@ -327,30 +340,14 @@ public:
             bool rising = (entries[0] & kTraceRisingBit) != 0;
             emitFirstElement(i, rising ? 1 : -1);
             const std::uint32_t firstKept = elements_.count();
-            Element* out = elements_.items();
-            std::uint32_t kept = firstKept - 1;
-            std::uint32_t edge = i;
-            std::int32_t steepest = static_cast<std::int32_t>(entries[0] & kTraceSteepnessMask);
-            std::uint32_t previous = 0;
+            StrongWalk walk{elements_.items(), firstKept - 1, i,
+                            static_cast<std::int32_t>(entries[0] & kTraceSteepnessMask), 0, rising};
             for (std::uint32_t n = 1; n < count; ++n) {
                 const std::uint32_t entry = entries[n];
-                const std::uint32_t j = entry >> kTraceIndexShift;
-                const bool risingHere = (entry & kTraceRisingBit) != 0;
-                const auto steepness = static_cast<std::int32_t>(entry & kTraceSteepnessMask);
-                const bool change = risingHere != rising;
-                const Point at = line_.position(previous);
-                out[kept] = Element{edge - previous, at.x, at.y};
-                kept += static_cast<std::uint32_t>(change);
-                previous = change ? edge : previous;
-                const bool take = change | (steepness > steepest);
-                edge = take ? j : edge;
-                steepest = take ? steepness : steepest;
-                rising = risingHere;
+                walk.visit(line_, entry >> kTraceIndexShift, (entry & kTraceRisingBit) != 0,
+                           static_cast<std::int32_t>(entry & kTraceSteepnessMask));
             }
-            restoreFirstElement(i, firstKept - 1);
-            elements_.setWrittenCount(std::max(kept, firstKept));
-            rising_ = rising ? edge : previous;
-            falling_ = rising ? previous : edge;
+            finishWalk(walk, i, firstKept);
         }
         emitLastElements();
     }
