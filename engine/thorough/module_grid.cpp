@@ -412,8 +412,13 @@ void ModuleGrid::markKnownModules(const Layout& layout) {
 
 // The modules whose colour any symbol of the layout shows, and the light
 // they show under a middling blur, whatever the unknown modules beside them;
-// numbered from the profile's start, where a reversed symbol ends.
+// numbered from the profile's start, where a reversed symbol ends. They
+// depend on the layout and the way it lies alone, so a list made for the
+// same ones is kept.
 void ModuleGrid::listKnownModules(const Layout& layout, bool reversedSymbol) {
+    if (listedLayout_ == &layout && listedReversed_ == reversedSymbol) return;
+    listedLayout_ = &layout;
+    listedReversed_ = reversedSymbol;
     knownAt_.clear();
     knownLight_.clear();
     markKnownModules(layout);

@@ -70,6 +70,8 @@ private:
     std::vector<double> lightOf_;   // the light of each module as read so far
     std::vector<std::uint32_t> knownAt_;  // the modules of known colour, and their light
     std::vector<double> knownLight_;
+    const Layout* listedLayout_ = nullptr;  // what the known modules were listed for
+    bool listedReversed_ = false;
     std::vector<double> knownCentres_;    // knownAt_ + 0.5: each known module's centre, in modules
     double knownMean_ = 0.0;    // of knownLight_, and the sum of its squared deviations
     double knownSpread_ = 0.0;
