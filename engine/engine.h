@@ -20,10 +20,4 @@ protected:
     ResultList* results_ = nullptr;
 };
 
-// An engine slot that finds nothing; it keeps the reader's fixed engine order.
-class IdleEngine final : public Engine {
-public:
-    void decode(GreyImage&, const DecodeOptions&, ResultList&) override {}
-};
-
 }  // namespace vantry

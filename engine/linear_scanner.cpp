@@ -87,10 +87,10 @@ bool LinearScanner::enough() const {
     return results_->count() >= options_->barcodesToFind;
 }
 
-void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+bool LinearScanner::begin(GreyImage& image, const DecodeOptions& options, ResultList& results) {
     // Any of the nine symbology bits starts a scan, Code 11 alone included.
-    if ((options.symbologyMask & SYM_ALL) == 0) return;
-    if (image.width < kMinImageSide || image.height < kMinImageSide) return;
+    if ((options.symbologyMask & SYM_ALL) == 0) return false;
+    if (image.width < kMinImageSide || image.height < kMinImageSide) return false;
 
     image_ = &image;
     options_ = &options;
@@ -99,12 +99,21 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
     dispatcher_.setOptions(options);
     lineSpacing_ = kLineSpacing;
     lineSamples_.reserve(image.width + image.height);
-
-    const bool quickLook = options.tryHarder != 0;
-    angleStep_ = quickLook ? kQuickLookAngleStep : kAngleStep;
     keepWalks_ = sweepPathsBytes(image) <= kMostPatternBytes;
     prepared_.fill(false);
+    return true;
+}
 
+void LinearScanner::finish() {
+    image_ = nullptr;
+    options_ = nullptr;
+    results_ = nullptr;
+}
+
+void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+    if (!begin(image, options, results)) return;
+    const bool quickLook = options.tryHarder != 0;
+    angleStep_ = quickLook ? kQuickLookAngleStep : kAngleStep;
     edgeThreshold_ = kFirstPassThreshold;
     firstPass_ = true;
     recording_ = !quickLook;
@@ -123,9 +132,23 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
             sweep();
         }
     }
-    image_ = nullptr;
-    options_ = nullptr;
-    results_ = nullptr;
+    finish();
+}
+
+// After a quick look and the thorough engine, when too little was found: the
+// directions the quick look passed by (5, 175, 15, 165, ... 85, 95) at the
+// lower threshold, where a short symbol crossed at a slant reads only.
+void LinearScanner::decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+    if (options.tryHarder == 0 || results.count() >= options.barcodesToFind) return;
+    if (!begin(image, options, results)) return;
+    edgeThreshold_ = kFirstPassThreshold;
+    firstPass_ = true;
+    recording_ = false;
+    replaying_ = false;
+    for (std::int32_t a = kAngleStep; a < kRightAngle; a += kQuickLookAngleStep) {
+        if (!scanDirection(static_cast<float>(a)) || !scanDirection(static_cast<float>(kStraightAngle - a))) break;
+    }
+    finish();
 }
 
 // Directions 0 and 90 first, then pairs mirrored about the vertical:

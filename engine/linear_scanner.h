@@ -20,11 +20,16 @@ public:
     LinearScanner() = default;
 
     void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override;
+    // With tryHarder set, the sweep's directions its quick look left out,
+    // for when the engines after it found too little.
+    void decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results);
 
     // The directions of a sweep: every 5 degrees from 0 to 175.
     static constexpr std::size_t kDirections = 36;
 
 private:
+    bool begin(GreyImage& image, const DecodeOptions& options, ResultList& results);
+    void finish();
     void sweep();
     // Returns false when the scan has found enough.
     bool scanDirection(float angle);
@@ -63,6 +68,18 @@ private:
     EdgeTrace lineTrace_;  // the first pass's line cut, traced for the second pass's threshold
     BarcodeResult lineResult_;
     BarcodeResult confirmResult_;
+};
+
+// The last engine when trying harder: the rest of the sweep's directions.
+class SweepRemainder final : public Engine {
+public:
+    explicit SweepRemainder(LinearScanner& sweep) : sweep_(sweep) {}
+    void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override {
+        sweep_.decodeRemainder(image, options, results);
+    }
+
+private:
+    LinearScanner& sweep_;
 };
 
 }  // namespace vantry

@@ -8,9 +8,10 @@
 namespace vantry {
 
 Reader::Reader() {
-    engines_[0] = std::make_unique<LinearScanner>();
+    auto sweep = std::make_unique<LinearScanner>();
+    engines_[2] = std::make_unique<SweepRemainder>(*sweep);
+    engines_[0] = std::move(sweep);
     engines_[1] = std::make_unique<ThoroughEngine>();
-    engines_[2] = std::make_unique<IdleEngine>();
 }
 
 // Engines are destroyed in reverse order of construction.
