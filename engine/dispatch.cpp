@@ -69,6 +69,55 @@ bool longEnough(const SymbologyDecoder& decoder, const DecodeOptions& options) {
     }
 }
 
+// Interleaved 2 of 5 asks for quiet zones of ten narrow widths: inside its
+// data "wide bar, narrow space, narrow bar" looks like its stop, so a line
+// can find a shorter symbol wherever a wide space, three narrow widths at
+// most, stands for a quiet zone.
+constexpr std::uint32_t kItfQuietZoneNarrows = 10;
+
+bool weaklyChecked(std::uint32_t symbology, const DecodeOptions& options) {
+    switch (symbology) {
+        case SYM_I2OF5:
+        case SYM_CODABAR:
+        case SYM_CODE11: return true;
+        case SYM_CODE39: return options.verifyCheckDigit == 0;
+        default: return false;
+    }
+}
+
+// Interleaved 2 of 5 is built of pairs of digits, four wide and six narrow
+// elements each, between a start of four narrow elements and a stop of a
+// wide bar and two narrow elements; a wide element is two to three narrow
+// widths.
+constexpr std::uint32_t kItfPairElements = 10;
+constexpr std::uint32_t kItfPairWides = 4;
+constexpr std::uint32_t kItfGuardElements = 7;
+constexpr std::uint32_t kItfGuardWides = 1;
+constexpr std::uint32_t kItfWidestRatio = 3;
+
+// The run's narrow width is taken as its width over its modules at the
+// widest ratio: never more than the true narrow width, so a symbol printed
+// with its quiet zones passes however blur moved its edges, while a wide
+// space (three narrow widths at most) stays far below ten of it.
+bool itfQuietEnough(const ElementList& run, QuietZones quiet) {
+    const std::uint32_t n = run.count();
+    if (n < kItfGuardElements || (n - kItfGuardElements) % kItfPairElements != 0) return false;
+    const std::uint32_t pairs = (n - kItfGuardElements) / kItfPairElements;
+    const std::uint64_t wides = std::uint64_t{kItfPairWides} * pairs + kItfGuardWides;
+    const std::uint64_t narrowModules = (n - wides) + kItfWidestRatio * wides;
+    std::uint64_t width = 0;
+    for (std::uint32_t i = 0; i < n; ++i) width += run[i].width;
+    // quiet >= kItfQuietZoneNarrows * width / narrowModules, in integers.
+    const auto wide = [&](std::uint32_t quietWidth) {
+        return quietWidth == kOpenQuietZone || std::uint64_t{quietWidth} * narrowModules >= kItfQuietZoneNarrows * width;
+    };
+    return wide(quiet.before) && wide(quiet.after);
+}
+
+bool quietEnough(const SymbologyDecoder& decoder, const ElementList& run, QuietZones quiet) {
+    return decoder.symbology() != SYM_I2OF5 || itfQuietEnough(run, quiet);
+}
+
 void fillResult(const SymbologyDecoder& decoder, BarcodeResult& result) {
     result.symbology = decoder.symbology();
     result.data.assign(decoder.data);
@@ -150,7 +199,11 @@ bool Dispatcher::searchRuns(const ElementList& elements, BarcodeResult& result, 
         if (run.open && run.barCount >= kMinRunBars) {
             const std::uint32_t begin = run.margin + 1;
             run_.assignFrom(&elements[begin], i - begin);
-            if (decodeRun(run_, run.barCount, result)) {
+            // Every line runs from border to border: its first and last
+            // elements are cut off by the image border, and count as wide.
+            const QuietZones quiet{run.margin == 0 ? kOpenQuietZone : run.marginWidth,
+                                   i + 1 == elements.count() ? kOpenQuietZone : width};
+            if (decodeRun(run_, run.barCount, quiet, result)) {
                 first = static_cast<std::int32_t>(begin);
                 last = static_cast<std::int32_t>(i - 1);
                 return true;
@@ -161,10 +214,12 @@ bool Dispatcher::searchRuns(const ElementList& elements, BarcodeResult& result, 
     return false;
 }
 
-bool Dispatcher::decodeRun(const ElementList& run, std::uint32_t barCount, BarcodeResult& result) {
+bool Dispatcher::decodeRun(const ElementList& run, std::uint32_t barCount, QuietZones quiet,
+                           BarcodeResult& result) {
     if (options_->runsOnly != 0) {
         for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
-            if (enabled(*decoder) && decoder->decode(run, barCount) == DECODE_OK && longEnough(*decoder, *options_)) {
+            if (enabled(*decoder) && decoder->decode(run, barCount) == DECODE_OK && longEnough(*decoder, *options_) &&
+                quietEnough(*decoder, run, quiet)) {
                 fillResult(*decoder, result);
                 return true;
             }
@@ -176,8 +231,9 @@ bool Dispatcher::decodeRun(const ElementList& run, std::uint32_t barCount, Barco
         if (winner != nullptr) return false;  // two symbologies read the same bars: trust neither
         winner = decoder;
     }
-    // A reading too short to report still makes the bars ambiguous above.
-    if (winner == nullptr || !longEnough(*winner, *options_)) return false;
+    // A reading too short to report, or without its quiet zones, still makes
+    // the bars ambiguous above.
+    if (winner == nullptr || !longEnough(*winner, *options_) || !quietEnough(*winner, run, quiet)) return false;
     fillResult(*winner, result);
     return true;
 }

@@ -17,6 +17,18 @@ constexpr std::uint32_t kMinLocateElements = 14;
 // kMinLocateElements, and a run needs more (see dispatch.cpp).
 constexpr std::uint32_t kMinReadableElements = kMinLocateElements;
 
+// The light elements on both sides of a run, in the run's units; kOpenQuietZone
+// for a side cut off by the image border, where the quiet zone is taken as wide.
+struct QuietZones {
+    std::uint32_t before = 0;
+    std::uint32_t after = 0;
+};
+constexpr std::uint32_t kOpenQuietZone = UINT32_MAX;
+
+// Symbologies whose symbols carry no check that every reading must pass: a
+// part of a longer symbol, or other print, can decode as one of them.
+bool weaklyChecked(std::uint32_t symbology, const DecodeOptions& options);
+
 class Dispatcher {
 public:
     explicit Dispatcher(DecoderSet& decoders) : decoders_(decoders) {}
@@ -36,8 +48,8 @@ public:
     bool decodeTracedLine(const LineSamples& samples, const std::uint32_t* entries, std::uint32_t count,
                           BarcodeResult& result, ElementList& elements, std::int32_t& first, std::int32_t& last);
 
-    // Offers one run (bar first, bar last) to the decoders.
-    bool decodeRun(const ElementList& run, std::uint32_t barCount, BarcodeResult& result);
+    // Offers one run (bar first, bar last), framed by the given quiet zones, to the decoders.
+    bool decodeRun(const ElementList& run, std::uint32_t barCount, QuietZones quiet, BarcodeResult& result);
 
 private:
     bool decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/end_bars.h"
 #include "engine/outline.h"
 
 namespace vantry {
@@ -242,6 +243,12 @@ bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& k
         }
     }
     if (!confirmed || !sameRead(result, confirmResult_)) return false;
+    // A symbology without a mandatory check is taken only from a line that
+    // crossed the whole symbol, not one that left it through its bars' ends.
+    if (weaklyChecked(result.symbology, *options_) &&
+        !endBarsContinue(image, lineElements_, s, e, confirmElements_, s2, e2, widthScratch_)) {
+        return false;
+    }
     const Point p3 = startEdge(confirmElements_, s2);
     const Point p4 = endEdge(confirmElements_, e2);
 

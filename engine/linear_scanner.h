@@ -65,6 +65,7 @@ private:
     ElementList lineElements_;
     ElementList confirmElements_;
     ElementList probeElements_;
+    PodList<double> widthScratch_;  // the end-bar check's element widths
     EdgeTrace lineTrace_;  // the first pass's line cut, traced for the second pass's threshold
     BarcodeResult lineResult_;
     BarcodeResult confirmResult_;

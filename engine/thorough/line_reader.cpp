@@ -124,7 +124,11 @@ bool LineReader::searchRuns(const ElementList& elements, bool openStart, bool op
                 if (bars < kMinRunBars) break;
                 const auto begin = static_cast<std::uint32_t>(open + 1);
                 run_.assignFrom(&elements[begin], static_cast<std::uint32_t>(i) - begin);
-                if (dispatcher_.decodeRun(run_, bars, result)) {
+                // The image border counts as a quiet zone however close the symbol comes to it.
+                const QuietZones quiet{open == 0 && openStart ? kOpenQuietZone : widthOf(elements, open),
+                                       closedByBorder || (i == n - 1 && openEnd) ? kOpenQuietZone
+                                                                                 : widthOf(elements, i)};
+                if (dispatcher_.decodeRun(run_, bars, quiet, result)) {
                     first = open + 1;
                     last = i - 1;
                     return true;

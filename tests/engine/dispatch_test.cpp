@@ -84,6 +84,54 @@ TEST(DecodeLine, QuietZoneRules) {
     }
 }
 
+// Interleaved 2 of 5 of an even count of digits, bar first.
+Widths itfSymbol(const std::string& digits, std::uint32_t narrow, std::uint32_t wide) {
+    const char* patterns[] = {"nnwwn", "wnnnw", "nwnnw", "wwnnn", "nnwnw", "wnwnn", "nwwnn", "nnnww", "wnnwn", "nwnwn"};
+    Widths widths(4, narrow);
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+        const char* bars = patterns[digits[i] - '0'];
+        const char* spaces = patterns[digits[i + 1] - '0'];
+        for (int k = 0; k < 5; ++k) {
+            widths.push_back(bars[k] == 'w' ? wide : narrow);
+            widths.push_back(spaces[k] == 'w' ? wide : narrow);
+        }
+    }
+    for (std::uint32_t w : {wide, narrow, narrow}) widths.push_back(w);
+    return widths;
+}
+
+TEST(DecodeLine, InterleavedTwoOfFiveAsksForQuietZonesOfTenNarrowWidths) {
+    // Narrow 3, wide 9: quiet zones of 30 samples at least, between the symbol and
+    // other print; where the line ends at the image border the white there
+    // may be cut off, and counts as wide.
+    struct Case {
+        const char* name;
+        std::uint32_t leading;
+        std::uint32_t trailing;
+        bool printBeside;  // a bar of other print beyond each quiet zone
+        bool read;
+    };
+    const Case cases[] = {
+        {"ten narrow widths on both sides", 30, 30, true, true},
+        {"one sample short before", 29, 30, true, false},
+        {"one sample short after", 30, 29, true, false},
+        {"short quiet zones cut off by the border", 20, 20, false, true},
+    };
+    for (const Case& c : cases) {
+        Widths line;
+        if (c.printBeside) line = {2, c.leading};
+        const Widths symbol = itfSymbol("12345670", 3, 9);
+        line.insert(line.end(), symbol.begin(), symbol.end());
+        if (c.printBeside) line.insert(line.end(), {c.trailing, 2});
+        Harness h(SYM_ALL);
+        const bool read = c.printBeside ? h.decode(lineOf(60, line, 60)) : h.decode(lineOf(c.leading + 1, line, c.trailing));
+        EXPECT_EQ(read, c.read) << c.name;
+        if (read) {
+            EXPECT_EQ(h.result.symbology, SYM_I2OF5);
+        }
+    }
+}
+
 TEST(DecodeRun, TwoRunReadersAcceptingTheSameRunCancelOut) {
     // This run reads as Codabar (A..) and as Code 11 alike. The Code 11
     // reading is too short to be reported, yet it still makes the bars
@@ -105,7 +153,7 @@ TEST(DecodeRun, TwoRunReadersAcceptingTheSameRunCancelOut) {
     };
     for (const Case& c : cases) {
         Harness h(c.mask);
-        EXPECT_EQ(h.dispatcher.decodeRun(run, bars, h.result), c.read) << std::hex << c.mask;
+        EXPECT_EQ(h.dispatcher.decodeRun(run, bars, QuietZones{kOpenQuietZone, kOpenQuietZone}, h.result), c.read) << std::hex << c.mask;
         if (c.read) {
             EXPECT_EQ(h.result.symbology, c.symbology);
         }
