@@ -12,6 +12,7 @@ namespace {
 // after each find, with the found symbol painted out) but not endlessly many.
 constexpr int kMaxReadsPerRegion = 4;
 constexpr std::uint32_t kWholeImageExtraVotes = 1;
+constexpr std::uint32_t kSecondLookExtraVotes = 1;
 // Smaller images hold nothing readable.
 constexpr std::uint32_t kMinImageSide = 4;
 // An image thinner than this is a strip cut around one symbol, too thin for
@@ -129,8 +130,17 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     locator_.locate(image, regions_);
     const std::uint32_t before = results.count();
     bool more = true;
-    for (const ScanRegion& region : regions_) {
+    // A region that gave nothing is read once more when its bars show that
+    // the locator's direction was off: lines that far off leave a long or
+    // thin symbol before crossing all its bars. As a second look it needs
+    // one more line to agree.
+    for (ScanRegion& region : regions_) {
+        const std::uint32_t found = results.count();
         if (!(more = readRegion(region))) break;
+        if (results.count() == found && barDirection_.refine(image, region) &&
+            !(more = readRegion(region, kSecondLookExtraVotes))) {
+            break;
+        }
     }
     // Nothing located was readable, though some region looked like bars: a
     // tight crop, or a symbol whose bars are too wide or too faint for the

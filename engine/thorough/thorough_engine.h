@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/thorough/bar_direction.h"
 #include "engine/thorough/geometry.h"
 #include "engine/thorough/region_locator.h"
 #include "engine/thorough/region_reader.h"
@@ -31,6 +32,7 @@ private:
     void finish();
 
     RegionLocator locator_;
+    BarDirection barDirection_;
     RegionReader reader_;
     std::vector<ScanRegion> regions_;
     BarcodeResult found_;
