@@ -10,6 +10,7 @@
 namespace vantry::bench {
 namespace {
 
+constexpr std::uint8_t kWhite = 255;
 constexpr Range kLabelSide{3, 12};        // modules of label beyond the quiet zone
 constexpr Range kTextModules{4, 7};       // height of the printed text
 constexpr Range kClutterSide{8, 80};      // output pixels

@@ -11,7 +11,6 @@
 
 namespace vantry::bench {
 
-constexpr std::uint8_t kWhite = 255;
 constexpr std::uint32_t kQuietModules = 10;  // around the symbol as rendered, before any cropping
 constexpr double kHalfTurnDegrees = 180.0;
 
