@@ -40,8 +40,7 @@ Sym symOf(zbar_symbol_type_t type) {
 }
 
 // The symbol's type; for a composite (an EAN/UPC symbol joined with its
-// add-on, which ZBar can report instead of the two), the type of its first
-// component, the main symbol.
+// add-on), the type of its first component, the main symbol.
 zbar_symbol_type_t mainType(const zbar_symbol_t* symbol) {
     auto type = static_cast<zbar_symbol_type_t>(zbar_symbol_get_type(symbol) & ZBAR_SYMBOL);
     if (type != ZBAR_COMPOSITE) return type;
@@ -97,10 +96,12 @@ private:
             // with UPC-A alone enabled.
             if (only == Sym::Upca) zbar_image_scanner_set_config(scanner_, ZBAR_EAN13, ZBAR_CFG_ENABLE, 1);
         }
-        // With its add-on symbologies on, this ZBar reports the add-on beside
-        // an EAN/UPC symbol as a symbol of its own (EAN-2, EAN-5), not joined
-        // to the main number's text.
-        for (zbar_symbol_type_t type : {ZBAR_EAN2, ZBAR_EAN5}) {
+        // Add-ons: the EAN-2 and EAN-5 symbologies find them, and with
+        // composites enabled ZBar joins one found beside the picture's one
+        // EAN/UPC symbol to its text; otherwise, or with more symbols in the
+        // picture, the add-on is reported as a symbol of its own. Disabling
+        // every symbology above disabled composites too.
+        for (zbar_symbol_type_t type : {ZBAR_EAN2, ZBAR_EAN5, ZBAR_COMPOSITE}) {
             zbar_image_scanner_set_config(scanner_, type, ZBAR_CFG_ENABLE, addOns ? 1 : 0);
         }
         enabled_ = only;
