@@ -1,6 +1,7 @@
 #include "bench/expected_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace vantry::bench {
@@ -10,6 +11,8 @@ constexpr std::size_t kGtinDigits = 13;
 constexpr std::size_t kUpcaDigits = 12;
 constexpr std::size_t kShortDigits = 8;  // EAN-8 and UPC-E
 constexpr std::string_view kCodabarStartStop = "ABCDTNEabcdtne*";
+constexpr std::array<std::size_t, 2> kAddOnDigits{2, 5};
+constexpr std::string_view kAddOnSeparators = " -";
 
 bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -62,7 +65,52 @@ std::string withoutStartStop(std::string_view text) {
     return std::string(text);
 }
 
+// The lengths a reader may give the main number in: its own, and widened to
+// a GTIN-12 or GTIN-13 for UPC-A and UPC-E.
+bool isMainLength(Sym sym, std::size_t length) {
+    if (length == mainDigits(sym)) return true;
+    if (sym == Sym::Upca || sym == Sym::Upce) return length == kUpcaDigits || length == kGtinDigits;
+    return sym == Sym::Ean13 && length == kGtinDigits;
+}
+
+// Splits a read into its main number and its add-on; the add-on is empty
+// when the text has none that fits.
+void splitAddOn(Sym sym, std::string_view text, std::string_view& main, std::string_view& addOn) {
+    main = text;
+    addOn = {};
+    const std::size_t separator = text.find_first_of(kAddOnSeparators);
+    if (separator != std::string_view::npos) {
+        const std::string_view after = text.substr(separator + 1);
+        if (allDigits(after) && std::find(kAddOnDigits.begin(), kAddOnDigits.end(), after.size()) != kAddOnDigits.end()) {
+            main = text.substr(0, separator);
+            addOn = after;
+        }
+        return;
+    }
+    if (!allDigits(text) || isMainLength(sym, text.size())) return;
+    for (const std::size_t digits : kAddOnDigits) {
+        if (text.size() > digits && isMainLength(sym, text.size() - digits)) {
+            main = text.substr(0, text.size() - digits);
+            addOn = text.substr(text.size() - digits);
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+std::string comparableTextWithAddOn(Sym sym, std::string_view text) {
+    if (!isEanUpc(sym)) return comparableText(sym, text);
+    std::string_view main;
+    std::string_view addOn;
+    splitAddOn(sym, text, main, addOn);
+    // Anything left beside a whole main number is not an add-on: the text
+    // stands as it is, unequal to the main number alone.
+    if (!allDigits(main) || !isMainLength(sym, main.size())) return std::string(text);
+    std::string out = gtin(sym, main);
+    if (!addOn.empty()) out.append(1, ' ').append(addOn);
+    return out;
+}
 
 std::string expandUpce(std::string_view upce) {
     if (upce.size() != kShortDigits || !allDigits(upce)) return {};

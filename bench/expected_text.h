@@ -16,6 +16,12 @@ namespace vantry::bench {
 // stands, so that it still compares unequal to a good one.
 std::string comparableText(Sym sym, std::string_view text);
 
+// EAN/UPC with any add-on kept: the GTIN digits as comparableText gives them,
+// then a space and the add-on's 2 or 5 digits when the text has one. Readers
+// write the add-on after the main number either straight on or after a
+// space or dash. Other symbologies as comparableText.
+std::string comparableTextWithAddOn(Sym sym, std::string_view text);
+
 // The UPC-A number (12 digits) of an 8-digit UPC-E number; empty when the
 // text is not 8 digits.
 std::string expandUpce(std::string_view upce);

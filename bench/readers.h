@@ -24,6 +24,7 @@ struct ReadSettings {
     Sym only = Sym::Other;          // one symbology, or Other for every 1-D symbology the reader has
     bool code39FullAscii = false;   // Code 39 read as Full ASCII
     bool hideCode128Check = false;  // Code 128 text without its check character
+    bool addOns = false;            // EAN/UPC: read a 2- or 5-digit add-on into the text
 };
 
 class BenchReader {
@@ -35,6 +36,9 @@ public:
 
     virtual std::string_view name() const = 0;
     virtual std::vector<Read> read(const GreyImage& image, const ReadSettings& settings) = 0;
+    // Whether the reader has the symbology at all; one that has not is not
+    // asked to read it alone.
+    virtual bool hasSymbology(Sym) const { return true; }
     // Reads given up because the reader failed internally; they count as reading nothing.
     virtual unsigned abandoned() const { return 0; }
 };

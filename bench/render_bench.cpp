@@ -1,7 +1,10 @@
 // Reads rendered pictures of symbols with Vantry (--fast and thorough),
 // zxing-cpp and ZBar: phone photographs of printed labels and tight crops of
-// small symbols, the same pictures for every reader, from a fixed seed.
-//   render_bench [--photos N] [--crops N] [--seed S] [--commit ID] [--save DIR] [--list]
+// small symbols, harder kinds of both, EAN/UPC close-ups out of focus and
+// EAN/UPC symbols with add-ons, the same pictures for every reader, from a
+// fixed seed.
+//   render_bench [--photos N] [--crops N] [--hard-photos N] [--hard-crops N] [--defocus N] [--addons N]
+//                [--seed S] [--commit ID] [--save DIR] [--list]
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,10 @@ namespace {
 
 constexpr unsigned kDefaultPhotos = 320;  // 40 of each symbology
 constexpr unsigned kDefaultCrops = 320;   // 40 of each
+constexpr unsigned kDefaultHardPhotos = 135;  // 15 of each of nine
+constexpr unsigned kDefaultHardCrops = 72;    // 8 of each of nine
+constexpr unsigned kDefaultDefocus = 40;      // 20 of EAN-13 and of UPC-A
+constexpr unsigned kDefaultAddOns = 24;       // 12 of each, half with 2 digits, half with 5
 constexpr std::uint32_t kDefaultSeed = 2026;
 // Spreads the cases' seeds so that no two sets or indices share one.
 constexpr std::uint32_t kSeedStride = 7919;
@@ -32,6 +40,10 @@ constexpr std::uint32_t kSetStride = 1000003;
 struct Arguments {
     unsigned photos = kDefaultPhotos;
     unsigned crops = kDefaultCrops;
+    unsigned hardPhotos = kDefaultHardPhotos;
+    unsigned hardCrops = kDefaultHardCrops;
+    unsigned defocus = kDefaultDefocus;
+    unsigned addOns = kDefaultAddOns;
     std::uint32_t seed = kDefaultSeed;
     std::string commit = "unknown";
     std::string saveDir;  // empty: pictures are not written
@@ -39,35 +51,44 @@ struct Arguments {
 };
 
 using Readers = std::array<std::unique_ptr<BenchReader>, kReaderCount>;
-using MakeCase = RenderedCase (*)(Sym, std::uint32_t);
+using MakeCase = RenderedCase (*)(const CaseDraw&);
 
 struct SetPlan {
     const char* name;  // file names of saved pictures start with it
     const char* title;
     std::string description;
     MakeCase make;
+    std::span<const Sym> symbologies;  // taken in turn, case by case
     unsigned count;
     std::uint32_t number;
+    bool addOns;  // read with add-ons enabled; the expected texts carry one
 };
 
-ReadSettings settingsFor(Sym sym) {
+ReadSettings settingsFor(const RenderedCase& rendered) {
     ReadSettings settings;
-    settings.only = sym;
-    settings.hideCode128Check = sym == Sym::Code128;
+    settings.only = rendered.sym;
+    settings.hideCode128Check = rendered.sym == Sym::Code128;
+    settings.addOns = !rendered.mainNumber.empty();
     return settings;
 }
 
-unsigned countExpected(const std::vector<Read>& reads, const std::string& expected) {
-    return static_cast<unsigned>(std::count_if(reads.begin(), reads.end(), [&](const Read& r) {
-        return comparableText(r.sym, r.text) == expected;
-    }));
+// The read's text in the form the case's expected text is in.
+std::string comparable(const RenderedCase& rendered, const Read& read) {
+    return rendered.mainNumber.empty() ? comparableText(read.sym, read.text) : comparableTextWithAddOn(read.sym, read.text);
 }
 
-void listReads(const BenchReader& reader, bool found, const std::vector<Read>& all, const std::string& expected) {
+unsigned countText(const RenderedCase& rendered, const std::vector<Read>& reads, const std::string& text) {
+    if (text.empty()) return 0;
+    return static_cast<unsigned>(
+        std::count_if(reads.begin(), reads.end(), [&](const Read& r) { return comparable(rendered, r) == text; }));
+}
+
+void listReads(const RenderedCase& rendered, const BenchReader& reader, bool found, const std::vector<Read>& all) {
     std::cerr << "\n    " << reader.name() << (found ? " ok  " : " --  ");
     for (const Read& read : all) {
-        std::cerr << (comparableText(read.sym, read.text) == expected ? "" : "WRONG ") << symName(read.sym) << " ["
-                  << read.text << "] ";
+        const std::string text = comparable(rendered, read);
+        const bool wrong = text != rendered.expected && text != rendered.mainNumber && text != rendered.addOn;
+        std::cerr << (wrong ? "WRONG " : "") << symName(read.sym) << " [" << read.text << "] ";
     }
 }
 
@@ -78,31 +99,43 @@ std::string savedName(const SetPlan& plan, unsigned index, Sym sym) {
 }
 
 // One picture through every reader: read with the reader set to the
-// picture's symbology, wrong results counted with every 1-D symbology on.
+// picture's symbology (when it has it), wrong results counted with every 1-D
+// symbology on. With an add-on, a result of the main number alone or of the
+// add-on alone (a reader that reports it as a symbol of its own) is neither
+// read nor wrong; each is counted apart.
 void measureCase(const RenderedCase& rendered, Readers& readers, bool list, SymbolTally& tally) {
     GreyImage image;
     rendered.picture.toGrey(image);
     ++tally.images;
     for (std::size_t r = 0; r < kReaderCount; ++r) {
-        const ReadSettings settings = settingsFor(rendered.sym);
-        const bool found = countExpected(readers[r]->read(image, settings), rendered.expected) != 0;
+        const ReadSettings settings = settingsFor(rendered);
+        bool found = false;
+        if (readers[r]->hasSymbology(rendered.sym)) {
+            ++tally.tried[r];
+            const std::vector<Read> reads = readers[r]->read(image, settings);
+            found = countText(rendered, reads, rendered.expected) != 0;
+            if (!found && countText(rendered, reads, rendered.mainNumber) != 0) ++tally.withoutAddOn[r];
+            if (!found && countText(rendered, reads, rendered.addOn) != 0) ++tally.addOnAlone[r];
+        }
         ReadSettings every = settings;
         every.only = Sym::Other;
         const std::vector<Read> all = readers[r]->read(image, every);
         if (found) ++tally.read[r];
-        tally.wrong[r] += static_cast<unsigned>(all.size()) - countExpected(all, rendered.expected);
-        if (list) listReads(*readers[r], found, all, rendered.expected);
+        tally.wrong[r] += static_cast<unsigned>(all.size()) - countText(rendered, all, rendered.expected) -
+                          countText(rendered, all, rendered.mainNumber) - countText(rendered, all, rendered.addOn);
+        if (list) listReads(rendered, *readers[r], found, all);
     }
 }
 
 SetReport measureSet(const SetPlan& plan, const Arguments& args, Readers& readers) {
-    SetReport report{plan.title, plan.description, {}};
-    for (Sym sym : kRenderedSymbologies) report.symbols.push_back(SymbolTally{sym, 0, {}, {}});
+    SetReport report{plan.title, plan.description, {}, plan.addOns};
+    for (Sym sym : plan.symbologies) report.symbols.push_back(SymbolTally{sym, 0, {}, {}, {}, {}, {}});
     std::cerr << plan.name << ' ' << std::flush;
+    const auto kinds = static_cast<unsigned>(plan.symbologies.size());
     for (unsigned i = 0; i < plan.count; ++i) {
-        const std::size_t which = i % kRenderedSymbologies.size();
+        const unsigned which = i % kinds;
         const std::uint32_t seed = args.seed * kSeedStride + plan.number * kSetStride + i;
-        const RenderedCase rendered = plan.make(kRenderedSymbologies[which], seed);
+        const RenderedCase rendered = plan.make(CaseDraw{plan.symbologies[which], seed, i / kinds});
         const std::string name = savedName(plan, i, rendered.sym);
         if (args.list) {
             std::cerr << "\n  " << name << " " << rendered.picture.width << "x" << rendered.picture.height << ", "
@@ -112,7 +145,7 @@ SetReport measureSet(const SetPlan& plan, const Arguments& args, Readers& reader
             std::cerr << "\nrender_bench: cannot write " << args.saveDir << '/' << name << '\n';
         }
         measureCase(rendered, readers, args.list, report.symbols[which]);
-        if (!args.list && i % kRenderedSymbologies.size() == 0) std::cerr << '.' << std::flush;
+        if (!args.list && which == 0) std::cerr << '.' << std::flush;
     }
     std::cerr << '\n';
     return report;
@@ -135,6 +168,14 @@ bool parse(int argc, char** argv, Arguments& args) {
             if (!parseCount(argv[++i], args.photos)) return false;
         } else if (arg == "--crops" && hasValue) {
             if (!parseCount(argv[++i], args.crops)) return false;
+        } else if (arg == "--hard-photos" && hasValue) {
+            if (!parseCount(argv[++i], args.hardPhotos)) return false;
+        } else if (arg == "--hard-crops" && hasValue) {
+            if (!parseCount(argv[++i], args.hardCrops)) return false;
+        } else if (arg == "--defocus" && hasValue) {
+            if (!parseCount(argv[++i], args.defocus)) return false;
+        } else if (arg == "--addons" && hasValue) {
+            if (!parseCount(argv[++i], args.addOns)) return false;
         } else if (arg == "--seed" && hasValue) {
             if (!parseCount(argv[++i], seed)) return false;
             args.seed = seed;
@@ -158,7 +199,8 @@ int main(int argc, char** argv) {
     using namespace vantry::bench;
     Arguments args;
     if (!parse(argc, argv, args)) {
-        std::cerr << "usage: render_bench [--photos N] [--crops N] [--seed S] [--commit ID] [--save DIR] [--list]\n";
+        std::cerr << "usage: render_bench [--photos N] [--crops N] [--hard-photos N] [--hard-crops N] [--defocus N]\n"
+                     "                    [--addons N] [--seed S] [--commit ID] [--save DIR] [--list]\n";
         return 2;
     }
     if (!args.saveDir.empty()) {
@@ -172,13 +214,20 @@ int main(int argc, char** argv) {
     Readers readers{makeVantryReader(false), makeVantryReader(true), makeZxingReader(), makeZbarReader()};
     std::array<std::string, kReaderCount> names;
     for (std::size_t r = 0; r < kReaderCount; ++r) names[r] = std::string(readers[r]->name());
-    const std::array<SetPlan, 2> plans{{
-        {"photo", "Phone-photo renders", photoDescription(), photoCase, args.photos, 1},
-        {"crop", "Tight crops", tightCropDescription(), tightCropCase, args.crops, 2},
+    const std::array<SetPlan, 6> plans{{
+        {"photo", "Phone-photo renders", photoDescription(), photoCase, kRenderedSymbologies, args.photos, 1, false},
+        {"crop", "Tight crops", tightCropDescription(), tightCropCase, kRenderedSymbologies, args.crops, 2, false},
+        {"hard-photo", "Hard phone-photo renders", hardPhotoDescription(), hardPhotoCase, kEverySymbology,
+         args.hardPhotos, 3, false},
+        {"hard-crop", "Hard tight crops", hardCropDescription(), hardCropCase, kEverySymbology, args.hardCrops, 4,
+         false},
+        {"defocus", "Out-of-focus close-ups", defocusDescription(), defocusCase, kGtinSymbologies, args.defocus, 5,
+         false},
+        {"addon", "EAN/UPC with add-ons", addOnDescription(), addOnCase, kGtinSymbologies, args.addOns, 6, true},
     }};
     try {
         std::cout << "Rendered symbols, commit " << args.commit << ", seed " << args.seed << ". read: pictures read with the expected text, each "
-                  << "reader set to the symbol's symbology. wrong: results whose text is not the expected one, "
+                  << "reader set to the symbol's symbology (n/a: the reader has no such symbology). wrong: results whose text is not the expected one, "
                   << "every 1-D symbology enabled.\n\n";
         for (const SetPlan& plan : plans) {
             if (plan.count == 0) continue;

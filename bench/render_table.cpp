@@ -23,9 +23,18 @@ Row header(const std::array<std::string, kReaderCount>& names) {
     return row;
 }
 
+// A reader's reads of the images it was set to read; "n/a" for none, and
+// the count of those images when it was not all of them.
+std::string readsOf(unsigned read, unsigned tried, unsigned images) {
+    if (tried == 0) return "n/a";
+    const std::string count = countOf(read, tried);
+    if (tried == images) return count;
+    return std::to_string(read) + " of " + std::to_string(tried) + count.substr(count.find(' '));
+}
+
 Row tallyRow(const std::string& label, const SymbolTally& tally) {
     Row row{label, std::to_string(tally.images)};
-    for (unsigned read : tally.read) row.push_back(countOf(read, tally.images));
+    for (std::size_t r = 0; r < kReaderCount; ++r) row.push_back(readsOf(tally.read[r], tally.tried[r], tally.images));
     for (unsigned wrong : tally.wrong) row.push_back(std::to_string(wrong));
     return row;
 }
@@ -35,8 +44,11 @@ SymbolTally sum(const std::vector<SymbolTally>& symbols) {
     for (const SymbolTally& s : symbols) {
         all.images += s.images;
         for (std::size_t r = 0; r < kReaderCount; ++r) {
+            all.tried[r] += s.tried[r];
             all.read[r] += s.read[r];
             all.wrong[r] += s.wrong[r];
+            all.withoutAddOn[r] += s.withoutAddOn[r];
+            all.addOnAlone[r] += s.addOnAlone[r];
         }
     }
     return all;
@@ -48,9 +60,17 @@ void printSetTable(std::ostream& out, const SetReport& report, const std::array<
     out << "### " << report.title << "\n\n" << report.description << "\n\n";
     std::vector<Row> rows{header(names)};
     for (const SymbolTally& s : report.symbols) rows.push_back(tallyRow(std::string(symName(s.sym)), s));
-    rows.push_back(tallyRow("all", sum(report.symbols)));
+    const SymbolTally all = sum(report.symbols);
+    rows.push_back(tallyRow("all", all));
     printMarkdownTable(out, rows);
     out << '\n';
+    if (report.addOns) {
+        out << "Not read with the add-on but the main number read alone (neither read nor wrong):";
+        for (std::size_t r = 0; r < kReaderCount; ++r) out << (r == 0 ? " " : ", ") << names[r] << ' ' << all.withoutAddOn[r];
+        out << ". The add-on reported as a symbol of its own:";
+        for (std::size_t r = 0; r < kReaderCount; ++r) out << (r == 0 ? " " : ", ") << names[r] << ' ' << all.addOnAlone[r];
+        out << ".\n\n";
+    }
 }
 
 }  // namespace vantry::bench

@@ -15,8 +15,16 @@
 #       of 3 rounds. --whole-only: the whole processes alone, a quicker run.
 #   bench/run.sh --thorough-speed [--repeats N]     the thorough engine alone on images without a
 #       barcode (640 x 480, 4000 x 3000, the corpus's) against zxing-cpp
-#   bench/run.sh --renders [render_bench options]   rendered phone photographs and tight crops:
-#                                                   [--photos N] [--crops N] [--seed S] [--save DIR] [--list]
+#   bench/run.sh --renders [render_bench options]   rendered pictures read by the three readers: phone
+#       photographs and tight crops, harder photographs and crops, EAN/UPC close-ups out of focus and
+#       EAN/UPC with add-ons. The counts are totals over a set's symbologies, taken in turn:
+#         --photos N       phone photographs, 8 symbologies (default 320)
+#         --crops N        tight crops, 8 symbologies (default 320)
+#         --hard-photos N  thin, grey, defocused, strongly compressed photographs, 9 symbologies (default 135)
+#         --hard-crops N   crops of 1.2-2 px modules, half blurred, JPEG 60, 9 symbologies (default 72)
+#         --defocus N      EAN-13 and UPC-A close up, defocus 0.5-1.5 module (default 40)
+#         --addons N       EAN-13 and UPC-A with a 2- or 5-digit add-on, read with add-ons (default 24)
+#       and [--seed S] [--save DIR] (each picture as PNG) [--list] (settings and reads per picture).
 # Builds what it needs in build-bench (Release); installs the peer readers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -14,6 +14,7 @@ constexpr std::string_view kCode128Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh
 constexpr std::string_view kCode39Letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.$/+%";
 constexpr std::string_view kCodabarCharacters = "0123456789-$:/.+";
 constexpr std::string_view kCodabarStartStop = "ABCD";
+constexpr std::string_view kCode11Characters = "0123456789-";
 // Wide to narrow: the range printers use for the two-width symbologies.
 constexpr double kLeastWideRatio = 2.2;
 constexpr double kMostWideRatio = 3.0;
@@ -39,6 +40,7 @@ std::uint32_t zintSymbology(Sym sym) {
     case Sym::Upca: return SYM_UPCA;
     case Sym::Upce: return SYM_UPCE;
     case Sym::Codabar: return SYM_CODABAR;
+    case Sym::Code11: return SYM_CODE11;
     default: return 0;
     }
 }
@@ -69,11 +71,16 @@ std::string randomData(Sym sym, Dice& dice) {
     case Sym::Upca: return randomText(kDigits, 11, dice);
     case Sym::Upce: return randomText("01", 1, dice) + randomText(kDigits, 6, dice);
     case Sym::Codabar: return codabarData(dice);
+    // Code 11 without its check digits, which the readers would report as
+    // data: the text expected is the data as drawn.
+    case Sym::Code11: return randomText(kCode11Characters, lengthBetween(4, 10, dice), dice);
     default: return {};
     }
 }
 
 }  // namespace
+
+std::string randomAddOn(std::uint32_t digits, Dice& dice) { return randomText(kDigits, digits, dice); }
 
 SymbolChoice randomSymbol(Sym sym, Dice& dice) {
     SymbolChoice choice;

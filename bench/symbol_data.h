@@ -17,6 +17,11 @@ namespace vantry::bench {
 constexpr std::array kRenderedSymbologies{Sym::Code128, Sym::Code39, Sym::I2of5,  Sym::Ean13,
                                           Sym::Ean8,    Sym::Upca,   Sym::Upce,   Sym::Codabar};
 static_assert(kRenderedSymbologies.size() == 8);
+// The harder sets add Code 11, which neither peer reads.
+inline constexpr std::array kEverySymbology{Sym::Code128, Sym::Code39, Sym::I2of5, Sym::Ean13,  Sym::Ean8,
+                                            Sym::Upca,    Sym::Upce,   Sym::Codabar, Sym::Code11};
+// The sets of EAN/UPC close-ups and add-ons.
+inline constexpr std::array kGtinSymbologies{Sym::Ean13, Sym::Upca};
 
 struct SymbolChoice {
     test::RenderSpec spec;  // symbology, data and wide ratio; sizes left to the caller
@@ -24,5 +29,8 @@ struct SymbolChoice {
 };
 
 SymbolChoice randomSymbol(Sym sym, Dice& dice);
+
+// The digits of an EAN/UPC add-on of the given length (2 or 5).
+std::string randomAddOn(std::uint32_t digits, Dice& dice);
 
 }  // namespace vantry::bench

@@ -49,6 +49,7 @@ public:
         options.code39Extended = settings.code39FullAscii ? 1 : 0;
         options.showCheckDigit = settings.hideCode128Check ? 0 : 1;
         options.tryHarder = thorough_ ? 1 : 0;
+        options.readAddOns = settings.addOns ? 1 : 0;
         reader_.setOptions(options);
         results_.clear();
         std::vector<Read> reads;

@@ -39,6 +39,16 @@ Sym symOf(zbar_symbol_type_t type) {
     return Sym::Other;
 }
 
+// The symbol's type; for a composite (an EAN/UPC symbol joined with its
+// add-on), the type of its first component, the main symbol.
+zbar_symbol_type_t mainType(const zbar_symbol_t* symbol) {
+    auto type = static_cast<zbar_symbol_type_t>(zbar_symbol_get_type(symbol) & ZBAR_SYMBOL);
+    if (type != ZBAR_COMPOSITE) return type;
+    const zbar_symbol_set_t* components = zbar_symbol_get_components(symbol);
+    const zbar_symbol_t* first = components != nullptr ? zbar_symbol_set_first_symbol(components) : nullptr;
+    return first != nullptr ? static_cast<zbar_symbol_type_t>(zbar_symbol_get_type(first) & ZBAR_SYMBOL) : type;
+}
+
 class ZbarReader final : public BenchReader {
 public:
     ZbarReader() : scanner_(zbar_image_scanner_create()) {}
@@ -46,8 +56,15 @@ public:
 
     std::string_view name() const override { return "ZBar"; }
 
+    bool hasSymbology(Sym sym) const override {
+        for (const auto& [type, known] : kTypes) {
+            if (known == sym) return true;
+        }
+        return false;
+    }
+
     std::vector<Read> read(const GreyImage& image, const ReadSettings& settings) override {
-        enable(settings.only);
+        enable(settings.only, settings.addOns);
         zbar_image_t* zimage = zbar_image_create();
         zbar_image_set_format(zimage, zbar_fourcc('Y', '8', '0', '0'));
         zbar_image_set_size(zimage, image.width, image.height);
@@ -58,8 +75,7 @@ public:
             for (const zbar_symbol_t* s = zbar_image_first_symbol(zimage); s != nullptr;
                  s = zbar_symbol_next(s)) {
                 const std::string_view data(zbar_symbol_get_data(s), zbar_symbol_get_data_length(s));
-                const auto type = static_cast<zbar_symbol_type_t>(zbar_symbol_get_type(s) & ZBAR_SYMBOL);
-                reads.push_back(Read{symOf(type), asUtf8(data)});
+                reads.push_back(Read{symOf(mainType(s)), asUtf8(data)});
             }
         }
         zbar_image_destroy(zimage);
@@ -67,8 +83,8 @@ public:
     }
 
 private:
-    void enable(Sym only) {
-        if (only == enabled_ && configured_) return;
+    void enable(Sym only, bool addOns) {
+        if (only == enabled_ && addOns == addOnsEnabled_ && configured_) return;
         zbar_image_scanner_set_config(scanner_, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
         if (only == Sym::Other) {
             for (zbar_symbol_type_t type : kAllLinear) zbar_image_scanner_set_config(scanner_, type, ZBAR_CFG_ENABLE, 1);
@@ -80,12 +96,22 @@ private:
             // with UPC-A alone enabled.
             if (only == Sym::Upca) zbar_image_scanner_set_config(scanner_, ZBAR_EAN13, ZBAR_CFG_ENABLE, 1);
         }
+        // Add-ons: the EAN-2 and EAN-5 symbologies find them, and with
+        // composites enabled ZBar joins one found beside the picture's one
+        // EAN/UPC symbol to its text; otherwise, or with more symbols in the
+        // picture, the add-on is reported as a symbol of its own. Disabling
+        // every symbology above disabled composites too.
+        for (zbar_symbol_type_t type : {ZBAR_EAN2, ZBAR_EAN5, ZBAR_COMPOSITE}) {
+            zbar_image_scanner_set_config(scanner_, type, ZBAR_CFG_ENABLE, addOns ? 1 : 0);
+        }
         enabled_ = only;
+        addOnsEnabled_ = addOns;
         configured_ = true;
     }
 
     zbar_image_scanner_t* scanner_;
     Sym enabled_ = Sym::Other;
+    bool addOnsEnabled_ = false;
     bool configured_ = false;
 };
 

@@ -150,7 +150,7 @@ public:
         hints.setTryDownscale(false);
         hints.setTryCode39ExtendedMode(settings.code39FullAscii);
         hints.setReturnCodabarStartEnd(false);
-        hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore);
+        hints.setEanAddOnSymbol(settings.addOns ? ZXing::EanAddOnSymbol::Read : ZXing::EanAddOnSymbol::Ignore);
         std::vector<Read> reads;
         Layer layer = copyOf(image);
         while (true) {
@@ -166,6 +166,10 @@ public:
     }
 
     unsigned abandoned() const override { return abandoned_; }
+
+    bool hasSymbology(Sym sym) const override {
+        return std::any_of(kFormats.begin(), kFormats.end(), [sym](const auto& f) { return f.second == sym; });
+    }
 
 private:
     // Adds the pass's results whose symbology and text are new.
