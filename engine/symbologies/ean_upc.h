@@ -13,6 +13,9 @@
 
 namespace vantry {
 
+// Between an EAN/UPC symbol's own digits and its add-on's, in data and text.
+constexpr std::uint8_t kAddOnSeparator = ' ';
+
 // The order in which a window's elements are read: as listed, or from the
 // end, which yields the digits of a reversed symbol in symbol order.
 enum class ReadDirection : std::uint8_t { Backward = 0, Forward = 1 };

@@ -46,7 +46,6 @@ constexpr std::uint32_t kTwoDigitPatterns = 4;
 constexpr std::uint32_t kFiveDigitOddWeight = 3;
 constexpr std::uint32_t kFiveDigitEvenWeight = 9;
 constexpr std::uint32_t kDecimal = 10;
-constexpr std::uint8_t kAddOnSeparator = ' ';
 
 // The elements beside a symbol in reading order: position 0 is the gap, 1 the
 // add-on's first bar. Read backward, they lie before the symbol in the list.

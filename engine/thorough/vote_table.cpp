@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/symbologies/ean_upc.h"
+
 namespace vantry {
 namespace {
 
@@ -16,6 +18,26 @@ constexpr double kMaxBestMisfit = 0.21;
 constexpr std::size_t kUnanimousVotes = 6;
 // Offsets closer than this (pixels) name the same line.
 constexpr double kSameLine = 0.25;
+
+// An add-on is believed when this many lines more read it than read
+// another add-on beside the same symbol.
+constexpr std::size_t kAddOnVotes = 2;
+constexpr std::uint32_t kEanUpc = SYM_EAN13 | SYM_EAN8 | SYM_UPCA | SYM_UPCE;
+
+// How many of an EAN/UPC reading's bytes are its own digits, before any add-on.
+std::size_t mainLength(const std::vector<std::uint8_t>& bytes, std::uint32_t symbology) {
+    if ((symbology & kEanUpc) == 0) return bytes.size();
+    return static_cast<std::size_t>(std::find(bytes.begin(), bytes.end(), kAddOnSeparator) - bytes.begin());
+}
+
+bool hasAddOn(const Reading& r) { return mainLength(r.data, r.symbology) < r.data.size(); }
+
+// The same symbol, whatever add-on each line saw beside it.
+bool sameMain(const Reading& a, const Reading& b) {
+    const std::size_t n = mainLength(a.data, a.symbology);
+    return a.symbology == b.symbology && a.forward == b.forward && n == mainLength(b.data, b.symbology) &&
+           std::equal(a.data.begin(), a.data.begin() + static_cast<std::ptrdiff_t>(n), b.data.begin());
+}
 
 bool sameBytes(const std::vector<std::uint8_t>& bytes, const ByteBuffer& buffer) {
     return bytes.size() == buffer.count() && std::equal(bytes.begin(), bytes.end(), buffer.bytes());
@@ -60,6 +82,7 @@ void VoteTable::add(const BarcodeResult& result, std::uint32_t barCount, const L
 }
 
 const Reading* VoteTable::winner(const DecodeOptions& options, std::uint32_t extraVotes) const {
+    if (options.readAddOns != 0) return winnerWithAddOns(options, extraVotes);
     const Reading* best = nullptr;
     std::size_t total = 0;
     for (const Reading& reading : readings_) {
@@ -67,16 +90,75 @@ const Reading* VoteTable::winner(const DecodeOptions& options, std::uint32_t ext
         if (best == nullptr || reading.hits.size() > best->hits.size()) best = &reading;
     }
     if (best == nullptr) return nullptr;
-    const std::size_t needed = votesNeeded(best->symbology, options) + extraVotes;
-    const std::size_t against = total - best->hits.size();
-    if (best->hits.size() < needed + against) return nullptr;
+    return believed(*best, total, options, extraVotes) ? best : nullptr;
+}
+
+bool VoteTable::believed(const Reading& best, std::size_t total, const DecodeOptions& options,
+                         std::uint32_t extraVotes) {
+    const std::size_t needed = votesNeeded(best.symbology, options) + extraVotes;
+    const std::size_t against = total - best.hits.size();
+    if (best.hits.size() < needed + against) return false;
     const auto cleaner = [](const LineHit& a, const LineHit& b) { return a.misfit < b.misfit; };
-    const double bestFit = std::min_element(best->hits.begin(), best->hits.end(), cleaner)->misfit;
-    if (bestFit <= kMaxBestMisfit) return best;
+    const double bestFit = std::min_element(best.hits.begin(), best.hits.end(), cleaner)->misfit;
+    if (bestFit <= kMaxBestMisfit) return true;
     // Small modules blurred further (a turned or resampled picture) fit
     // whole modules worse on every line; many lines agreeing, with none
     // reading anything else, still make such a reading sure.
-    return against == 0 && best->hits.size() >= kUnanimousVotes ? best : nullptr;
+    return against == 0 && best.hits.size() >= kUnanimousVotes;
+}
+
+// With add-ons wanted, lines that pass beside an add-on or cannot cut it
+// read the symbol alone: they vote for the symbol with the lines that read
+// it with its add-on. The symbol is then decided as without add-ons, and
+// the add-on it carries is the one enough of its lines agree on; without
+// such an add-on the symbol is given alone.
+const Reading* VoteTable::winnerWithAddOns(const DecodeOptions& options, std::uint32_t extraVotes) const {
+    const Reading* bestGroup = nullptr;
+    std::size_t bestVotes = 0;
+    for (const Reading& reading : readings_) {
+        std::size_t votes = 0;
+        for (const Reading& other : readings_) {
+            if (sameMain(reading, other)) votes += other.hits.size();
+        }
+        if (votes > bestVotes) {
+            bestVotes = votes;
+            bestGroup = &reading;
+        }
+    }
+    if (bestGroup == nullptr) return nullptr;
+
+    merged_ = *bestGroup;
+    merged_.hits.clear();
+    const Reading* addOn = nullptr;
+    std::size_t addOnVotes = 0;
+    std::size_t total = 0;
+    for (const Reading& other : readings_) {
+        if (!sameMain(*bestGroup, other)) {
+            total += other.hits.size();
+            continue;
+        }
+        // A line read with its add-on in one sampling mode and without in
+        // another is one witness.
+        for (const LineHit& hit : other.hits) {
+            if (std::none_of(merged_.hits.begin(), merged_.hits.end(),
+                             [&](const LineHit& h) { return std::fabs(h.v - hit.v) < kSameLine; })) {
+                merged_.hits.push_back(hit);
+            }
+        }
+        if (hasAddOn(other)) addOnVotes += other.hits.size();
+        if (hasAddOn(other) && (addOn == nullptr || other.hits.size() > addOn->hits.size())) addOn = &other;
+    }
+    total += merged_.hits.size();
+    if (!believed(merged_, total, options, extraVotes)) return nullptr;
+    const std::size_t againstAddOn = addOn != nullptr ? addOnVotes - addOn->hits.size() : 0;
+    if (addOn != nullptr && addOn->hits.size() >= kAddOnVotes + againstAddOn) {
+        merged_.data = addOn->data;
+        merged_.text = addOn->text;
+    } else {
+        merged_.data.resize(mainLength(merged_.data, merged_.symbology));
+        merged_.text.resize(mainLength(merged_.text, merged_.symbology));
+    }
+    return &merged_;
 }
 
 }  // namespace vantry

@@ -53,7 +53,13 @@ public:
     const std::vector<Reading>& readings() const { return readings_; }
 
 private:
+    const Reading* winnerWithAddOns(const DecodeOptions& options, std::uint32_t extraVotes) const;
+    static bool believed(const Reading& best, std::size_t total, const DecodeOptions& options,
+                         std::uint32_t extraVotes);
+
     std::vector<Reading> readings_;
+    // The symbol and its add-on as the lines that read either decided them.
+    mutable Reading merged_;
 };
 
 }  // namespace vantry

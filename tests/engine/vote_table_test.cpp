@@ -89,5 +89,43 @@ TEST(VoteTable, AnEqualRivalBlocksAndAClearLeadWins) {
     EXPECT_EQ(winner->hits.size(), 9u);
 }
 
+TEST(VoteTable, AddOnsAreDecidedByTheLinesThatSawOne) {
+    DecodeOptions options;
+    options.symbologyMask = SYM_ALL;
+    options.readAddOns = 1;
+    struct Case {
+        const char* name;
+        std::uint32_t alone, withAddOn, withOther;  // lines reading the symbol alone, with "12", with "13"
+        const char* text;                           // nullptr: no winner
+    };
+    const Case cases[] = {
+        {"lines beside the add-on vote for the symbol", 3, 2, 0, "5012345678900 12"},
+        {"one line is not enough for the add-on", 3, 1, 0, "5012345678900"},
+        {"add-ons read differently leave the symbol alone", 2, 2, 2, "5012345678900"},
+        {"a clear majority for one add-on", 1, 4, 1, "5012345678900 12"},
+        {"no line alone enough for the symbol", 0, 1, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        VoteTable table;
+        vote(table, SYM_EAN13, "5012345678900", c.alone);
+        vote(table, SYM_EAN13, "5012345678900 12", c.withAddOn, 0.5);
+        vote(table, SYM_EAN13, "5012345678900 13", c.withOther, 0.75);
+        const Reading* winner = table.winner(options);
+        if (c.text == nullptr) {
+            EXPECT_EQ(winner, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(winner, nullptr) << c.name;
+        EXPECT_EQ(std::string(winner->text.begin(), winner->text.end()), c.text) << c.name;
+        EXPECT_EQ(std::string(winner->data.begin(), winner->data.end()), c.text) << c.name;
+    }
+    // Without add-ons wanted, the two readings are rivals as any two are.
+    options.readAddOns = 0;
+    VoteTable table;
+    vote(table, SYM_EAN13, "5012345678900", 3);
+    vote(table, SYM_EAN13, "5012345678900 12", 2, 0.5);
+    EXPECT_EQ(table.winner(options), nullptr);
+}
+
 }  // namespace
 }  // namespace vantry
