@@ -1,5 +1,6 @@
 #include "engine/linear_scanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -82,6 +83,21 @@ bool sameRead(const BarcodeResult& a, const BarcodeResult& b) {
     return a.symbology == b.symbology && a.data.equals(b.data) && a.forward == b.forward;
 }
 
+constexpr std::uint32_t kEanUpc = SYM_EAN13 | SYM_EAN8 | SYM_UPCA | SYM_UPCE;
+
+bool hasAddOn(const BarcodeResult& result) {
+    const std::uint8_t* end = result.data.bytes() + result.data.length();
+    return std::find(result.data.bytes(), end, kAddOnSeparator) != end;
+}
+
+// Whether `read` is the symbol `alone`, read with or without an add-on.
+bool sameSymbol(const BarcodeResult& alone, const BarcodeResult& read) {
+    const std::uint32_t n = alone.data.length();
+    return read.symbology == alone.symbology && read.data.length() >= n &&
+           std::equal(alone.data.bytes(), alone.data.bytes() + n, read.data.bytes()) &&
+           (read.data.length() == n || read.data[n] == kAddOnSeparator);
+}
+
 }  // namespace
 
 bool LinearScanner::enough() const {
@@ -112,8 +128,10 @@ void LinearScanner::finish() {
 }
 
 void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+    heldBack_.clear();
     if (!begin(image, options, results)) return;
     const bool quickLook = options.tryHarder != 0;
+    quickLook_ = quickLook;
     angleStep_ = quickLook ? kQuickLookAngleStep : kAngleStep;
     edgeThreshold_ = kFirstPassThreshold;
     firstPass_ = true;
@@ -140,6 +158,9 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
 // directions the quick look passed by (5, 175, 15, 165, ... 85, 95) at the
 // lower threshold, where a short symbol crossed at a slant reads only.
 void LinearScanner::decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+    releaseHeldBack(options, results);
+    heldBack_.clear();
+    quickLook_ = false;
     if (options.tryHarder == 0 || results.count() >= options.barcodesToFind) return;
     if (!begin(image, options, results)) return;
     edgeThreshold_ = kFirstPassThreshold;
@@ -185,11 +206,38 @@ bool LinearScanner::scanDirection(float angle) {
             }
         }
         if (processLine(k, known, lineResult_, more)) {
+            if (holdsBack(lineResult_)) {
+                holdBack(lineResult_);
+                continue;
+            }
             results_->append(lineResult_);
             if (enough()) return false;
         }
     }
     return !enough();
+}
+
+bool LinearScanner::holdsBack(const BarcodeResult& result) const {
+    return quickLook_ && options_->readAddOns != 0 && (result.symbology & kEanUpc) != 0 && !hasAddOn(result);
+}
+
+void LinearScanner::holdBack(const BarcodeResult& result) {
+    for (std::uint32_t i = 0; i < heldBack_.count(); ++i) {
+        if (sameRead(heldBack_[i], result)) return;
+    }
+    heldBack_.append(result);
+}
+
+// The held-back symbols that no engine read since, with or without an
+// add-on, while more are wanted.
+void LinearScanner::releaseHeldBack(const DecodeOptions& options, ResultList& results) const {
+    const std::uint32_t before = results.count();
+    for (std::uint32_t i = 0; i < heldBack_.count(); ++i) {
+        if (results.count() >= options.barcodesToFind) break;
+        bool read = false;
+        for (std::uint32_t j = 0; j < before && !read; ++j) read = sameSymbol(heldBack_[i], results[j]);
+        if (!read) results.append(heldBack_[i]);
+    }
 }
 
 bool LinearScanner::processLine(std::int32_t k, const FirstPassRecord::Replay& known, BarcodeResult& result,

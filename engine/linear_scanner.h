@@ -36,6 +36,9 @@ private:
     // known: the line's greys from the first pass, or none.
     bool processLine(std::int32_t k, const FirstPassRecord::Replay& known, BarcodeResult& result, bool& more);
     bool enough() const;
+    bool holdsBack(const BarcodeResult& result) const;
+    void holdBack(const BarcodeResult& result);
+    void releaseHeldBack(const DecodeOptions& options, ResultList& results) const;
 
     std::int32_t lineSpacing_ = 5;
     std::int16_t edgeThreshold_ = 10;
@@ -45,6 +48,12 @@ private:
     bool recording_ = true;
     bool replaying_ = false;
     std::int32_t angleStep_ = 5;
+    bool quickLook_ = false;
+    // With add-ons wanted, the EAN/UPC symbols a quick look read without an
+    // add-on: the thorough engine, whose lines reach past a symbol's end and
+    // vote on what lies there, may read them with theirs. They are given
+    // after it, those it did not read.
+    ResultList heldBack_;
     FirstPassRecord firstPassRecord_;
     // The directions' walks. When the image is small enough that all of
     // their paths fit kMostPatternBytes, each direction keeps its own, made

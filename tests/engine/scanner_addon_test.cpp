@@ -108,6 +108,34 @@ TEST_P(AddOnSymbols, TheThoroughEnginesLinesAppendTheAddOn) {
     }
 }
 
+// Bars of the tests' usual 20 modules, turned where the sweep's first line
+// leaves them before the add-on: trying harder, the symbol the sweep read
+// alone waits for the thorough engine, whose lines across the bars reach
+// the add-on.
+TEST_P(AddOnSymbols, TryingHarderTheAddOnOfAShortSymbolIsRead) {
+    const AddOnSymbol& s = GetParam();
+    RenderSpec spec;
+    spec.symbology = s.symbology;
+    spec.data = s.data;
+    spec.addOn = s.addOn;
+    spec.barHeight = 20 * spec.moduleWidth;
+    const test::Picture symbol = render(spec);
+    DecodeOptions options = withAddOns(1);
+    options.tryHarder = 1;
+    int aloneBySweep = 0;
+    for (const double degrees : {30.0, 40.0, 50.0, 130.0, 220.0, 310.0}) {
+        SCOPED_TRACE(degrees);
+        const test::Picture picture = placedAndRotated(symbol, degrees);
+        const DecodeOptions sweepOnly = withAddOns(1);
+        const auto swept = test::scan(picture, sweepOnly);
+        if (swept.size() == 1 && swept[0].text == s.text) ++aloneBySweep;
+        const auto reads = test::scan(picture, options);
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].text, std::string(s.text) + " " + s.addOn);
+    }
+    EXPECT_GT(aloneBySweep, 0) << "the case the thorough engine is there for";
+}
+
 INSTANTIATE_TEST_SUITE_P(AsZintDrawsThem, AddOnSymbols, ::testing::ValuesIn(kSymbols));
 
 }  // namespace
