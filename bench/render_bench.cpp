@@ -1,7 +1,7 @@
 // Reads rendered pictures of symbols with Vantry (--fast and thorough),
 // zxing-cpp and ZBar: phone photographs of printed labels and tight crops of
 // small symbols, the same pictures for every reader, from a fixed seed.
-//   render_bench [--photos N] [--crops N] [--seed S] [--commit ID] [--save DIR] [--list]
+//   render_bench [--photos N] [--crops N] [--strips N] [--seed S] [--commit ID] [--save DIR] [--list]
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -32,6 +32,7 @@ constexpr std::uint32_t kSetStride = 1000003;
 struct Arguments {
     unsigned photos = kDefaultPhotos;
     unsigned crops = kDefaultCrops;
+    unsigned strips = 0;  // the hard strips are asked for by name
     std::uint32_t seed = kDefaultSeed;
     std::string commit = "unknown";
     std::string saveDir;  // empty: pictures are not written
@@ -135,6 +136,8 @@ bool parse(int argc, char** argv, Arguments& args) {
             if (!parseCount(argv[++i], args.photos)) return false;
         } else if (arg == "--crops" && hasValue) {
             if (!parseCount(argv[++i], args.crops)) return false;
+        } else if (arg == "--strips" && hasValue) {
+            if (!parseCount(argv[++i], args.strips)) return false;
         } else if (arg == "--seed" && hasValue) {
             if (!parseCount(argv[++i], seed)) return false;
             args.seed = seed;
@@ -158,7 +161,7 @@ int main(int argc, char** argv) {
     using namespace vantry::bench;
     Arguments args;
     if (!parse(argc, argv, args)) {
-        std::cerr << "usage: render_bench [--photos N] [--crops N] [--seed S] [--commit ID] [--save DIR] [--list]\n";
+        std::cerr << "usage: render_bench [--photos N] [--crops N] [--strips N] [--seed S] [--commit ID] [--save DIR] [--list]\n";
         return 2;
     }
     if (!args.saveDir.empty()) {
@@ -172,9 +175,10 @@ int main(int argc, char** argv) {
     Readers readers{makeVantryReader(false), makeVantryReader(true), makeZxingReader(), makeZbarReader()};
     std::array<std::string, kReaderCount> names;
     for (std::size_t r = 0; r < kReaderCount; ++r) names[r] = std::string(readers[r]->name());
-    const std::array<SetPlan, 2> plans{{
+    const std::array<SetPlan, 3> plans{{
         {"photo", "Phone-photo renders", photoDescription(), photoCase, args.photos, 1},
         {"crop", "Tight crops", tightCropDescription(), tightCropCase, args.crops, 2},
+        {"strip", "Hard strips", hardStripDescription(), hardStripCase, args.strips, 3},
     }};
     try {
         std::cout << "Rendered symbols, commit " << args.commit << ", seed " << args.seed << ". read: pictures read with the expected text, each "

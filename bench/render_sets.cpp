@@ -60,6 +60,23 @@ constexpr Range kInk{10, 60};
 constexpr Range kPaper{190, 250};
 }  // namespace crop
 
+// Hard strips: thin, blurred, low-contrast crops, JPEG-compressed; rendered
+// at 8 px per module, then reduced.
+namespace strip {
+constexpr std::uint32_t kSourceModule = 8;
+constexpr Range kModule{1.2, 2.0};
+constexpr Range kMarginModules{0, 3.0};
+constexpr Range kHeight{13, 40};
+constexpr double kLeastBarModules = 5;
+constexpr Range kDegrees{-2.0, 2.0};
+constexpr Range kBlurModules{0.4, 1.0};
+constexpr Range kNoise{1.0, 4.0};
+constexpr Range kLight{0.8, 1.0};
+constexpr Range kInk{20, 70};
+constexpr Range kPaper{150, 215};
+constexpr Range kQuality{30, 75};
+}  // namespace strip
+
 std::string describe(const char* format, double a, double b, double c, double d, double e, double f) {
     char buffer[160];
     std::snprintf(buffer, sizeof buffer, format, a, b, c, d, e, f);
@@ -245,6 +262,52 @@ RenderedCase tightCropCase(Sym sym, std::uint32_t seed) {
             std::move(picture)};
 }
 
+RenderedCase hardStripCase(Sym sym, std::uint32_t seed) {
+    using namespace strip;
+    Dice dice(seed);
+    SymbolChoice choice = randomSymbol(sym, dice);
+    test::RenderSpec& spec = choice.spec;
+    spec.moduleWidth = kSourceModule;
+    spec.quietZone = kQuietModules;
+    const double module = dice.within(kModule);
+    const double scale = module / kSourceModule;
+    const double left = dice.within(kMarginModules);
+    const double right = dice.within(kMarginModules);
+    const double height = dice.within(kHeight);
+    const double barModules = std::max(kLeastBarModules, height / module);
+    spec.barHeight = static_cast<std::uint32_t>(barModules * kSourceModule);
+    test::Picture source = test::render(spec);
+    const double ink = dice.within(kInk);
+    const double paper = dice.within(kPaper);
+    printLevels(source, ink, paper);
+
+    const double quiet = kQuietModules * kSourceModule;
+    const double x0 = quiet - left * kSourceModule;
+    const double x1 = quiet + symbolWidth(spec) + right * kSourceModule;
+    const double y0 = quiet;
+    const double y1 = quiet + spec.barHeight;
+    View view;
+    view.scale = scale;
+    view.degrees = dice.within(kDegrees);
+    view.width = static_cast<std::uint32_t>(std::lround((x1 - x0) * scale));
+    view.height = static_cast<std::uint32_t>(std::lround((y1 - y0) * scale));
+    view.centreX = (x0 + x1) / 2;
+    view.centreY = (y0 + y1) / 2;
+    test::Picture picture = look(source, view, static_cast<std::uint8_t>(paper));
+
+    unevenLight(picture, dice.within(kLight), dice);
+    const double blurModules = dice.within(kBlurModules);
+    gaussianBlur(picture, blurModules * module);
+    sensorNoise(picture, dice.within(kNoise), dice);
+    const auto quality = static_cast<int>(kQuality.least + dice.below(static_cast<std::uint32_t>(kQuality.most - kQuality.least) + 1));
+    if (!jpegRoundTrip(picture, quality)) throw std::runtime_error("Qt cannot write and read JPEG here (imageformats plugin)");
+
+    return {sym, choice.expected,
+            describe("module %.2f px, %.0f px high, ink %.0f on %.0f, blur %.2f modules, jpeg %.0f", module,
+                     picture.height, ink, paper, blurModules, quality),
+            std::move(picture)};
+}
+
 std::string photoDescription() {
     using namespace photo;
     char buffer[400];
@@ -266,6 +329,18 @@ std::string tightCropDescription() {
                   "%.0f-%.0f grey levels, light down to %.0f%%.",
                   kDegrees.most, kMarginModules.least, kMarginModules.most, kModule.least, kModule.most, kHeight.least,
                   kHeight.most, kBlurModules.least, kBlurModules.most, kNoise.least, kNoise.most, 100 * kLight.least);
+    return buffer;
+}
+
+std::string hardStripDescription() {
+    using namespace strip;
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer,
+                  "An upright symbol cut out to its bars' height with 0-%.0f modules of margin left and right: modules "
+                  "of %.1f-%.1f px, pictures %.0f-%.0f px high, ink %.0f-%.0f on paper %.0f-%.0f, Gaussian blur of "
+                  "deviation %.1f-%.1f module, JPEG quality %.0f-%.0f.",
+                  kMarginModules.most, kModule.least, kModule.most, kHeight.least, kHeight.most, kInk.least, kInk.most,
+                  kPaper.least, kPaper.most, kBlurModules.least, kBlurModules.most, kQuality.least, kQuality.most);
     return buffer;
 }
 

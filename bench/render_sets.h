@@ -28,8 +28,14 @@ RenderedCase photoCase(Sym sym, std::uint32_t seed);
 // of 1.5-3 px, pictures 20-90 px high, mild blur and noise.
 RenderedCase tightCropCase(Sym sym, std::uint32_t seed);
 
+// A thin strip cut out of an upright symbol, harder than the tight crops:
+// modules of 1.2-2 px, 13-40 px high, blur of deviation 0.4-1 module, ink
+// 20-70 on paper 150-215, JPEG at quality 30-75. Not in the default run.
+RenderedCase hardStripCase(Sym sym, std::uint32_t seed);
+
 // How each set is made, in a sentence for the report.
 std::string photoDescription();
 std::string tightCropDescription();
+std::string hardStripDescription();
 
 }  // namespace vantry::bench

@@ -15,8 +15,9 @@
 #       of 3 rounds. --whole-only: the whole processes alone, a quicker run.
 #   bench/run.sh --thorough-speed [--repeats N]     the thorough engine alone on images without a
 #       barcode (640 x 480, 4000 x 3000, the corpus's) against zxing-cpp
-#   bench/run.sh --renders [render_bench options]   rendered phone photographs and tight crops:
-#                                                   [--photos N] [--crops N] [--seed S] [--save DIR] [--list]
+#   bench/run.sh --renders [render_bench options]   rendered phone photographs and tight crops (and, asked
+#       for with --strips N, hard strips: thin, blurred, low contrast, JPEG):
+#       [--photos N] [--crops N] [--strips N] [--seed S] [--save DIR] [--list]
 # Builds what it needs in build-bench (Release); installs the peer readers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
