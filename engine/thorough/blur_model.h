@@ -26,6 +26,10 @@ using BlurWeights = std::array<double, 2 * kBlurReach + 1>;
 // fraction of module m that is sampled, normalised to sum to one.
 BlurWeights blurWeights(double sigma);
 
+// A grid is fitted to the modules of known colour under this middling blur
+// (standard deviation, in modules).
+constexpr double kFitBlur = 0.6;
+
 // Characters are compared with their patterns as Gaussian blurs of these
 // widths (standard deviations, in modules) would show them; the blur under
 // which a symbol's characters fit best is taken.

@@ -7,9 +7,6 @@
 namespace vantry {
 namespace {
 
-// The grid is fitted under a middling blur, its unknown modules taken as
-// half light.
-constexpr double kFitBlur = 0.6;
 // The grid's ends are searched this far either way, in modules, in steps
 // of this fraction of a module: blur moves the end bars' edges, and a faint
 // narrow end bar may not be found at all.
@@ -235,6 +232,32 @@ double GridFit::moduleLight(double start, double moduleWidth, std::uint32_t i) c
 void GridFit::sample(double start, double moduleWidth, std::uint32_t count) {
     modules_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) modules_[i] = moduleLight(start, moduleWidth, i);
+}
+
+double GridFit::patternFit(const std::vector<double>& centres, const std::vector<double>& expected, double origin,
+                           double moduleWidth) const {
+    // One pass: Pearson's correlation from running sums. Modules beyond the
+    // profile (a quiet zone cut by the image border) are left out.
+    const double span = kCentreFraction * moduleWidth;
+    const double last = static_cast<double>(light_.size() - 1);
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const double a = origin + (centres[i] - 0.5 * kCentreFraction) * moduleWidth;
+        if (a < 0.0 || a + span > last) continue;
+        const double x = (integralAt(a + span) - integralAt(a)) / span;
+        const double y = expected[i];
+        n += 1.0;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        syy += y * y;
+        sxy += x * y;
+    }
+    if (2.0 * n < static_cast<double>(centres.size())) return 0.0;
+    const double spreadX = sxx - sx * sx / n;
+    const double spreadY = syy - sy * sy / n;
+    if (spreadX <= 0.0 || spreadY <= 0.0) return 0.0;
+    return (sxy - sx * sy / n) / std::sqrt(spreadX * spreadY);
 }
 
 }  // namespace vantry

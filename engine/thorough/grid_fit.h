@@ -40,6 +40,13 @@ public:
     const std::vector<double>& modules() const { return modules_; }
     double sampledFit();
 
+    // How well the profile around origin follows a short pattern of modules
+    // of width moduleWidth: the modules centred centres[i] modules from
+    // origin (negative before it) against the light expected there. Half
+    // of them at least must lie inside the profile.
+    double patternFit(const std::vector<double>& centres, const std::vector<double>& expected, double origin,
+                      double moduleWidth) const;
+
 private:
     double knownModulesFit(std::uint32_t modules, double start, double end) const;
     double moduleLight(double start, double moduleWidth, std::uint32_t i) const;
