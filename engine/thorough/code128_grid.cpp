@@ -193,7 +193,7 @@ bool Code128Grid::read(const std::vector<float>& profile, const std::vector<doub
                        bool openStart, bool openEnd, GridReading& reading) {
     if (starts.size() < 4 || profile.size() < 4) return false;
     fit_.setProfile(profile, inverted);
-    findEndBars(starts, firstBars_, lastBars_);
+    findEndBars(starts, openStart, openEnd, firstBars_, lastBars_);
     if (firstBars_.empty() || lastBars_.empty()) return false;
     // Each end bar's fit to the end patterns, once: the pairs share them.
     // The last bars are fitted only for the ways some first bar fits, and

@@ -33,7 +33,7 @@ double widestBetween(const std::vector<double>& starts, std::size_t first, std::
 
 }  // namespace
 
-void findEndBars(const std::vector<double>& starts, std::vector<std::size_t>& firstBars,
+void findEndBars(const std::vector<double>& starts, bool openStart, bool openEnd, std::vector<std::size_t>& firstBars,
                  std::vector<std::size_t>& lastBars) {
     firstBars.clear();
     lastBars.clear();
@@ -52,9 +52,11 @@ void findEndBars(const std::vector<double>& starts, std::vector<std::size_t>& fi
         std::sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(n));
         return n == 0 ? 0.0 : near[n / 2];
     };
+    std::size_t lastBar = 0;
+    for (std::size_t i = 1; i + 1 < elements; i += 2) lastBar = i;
     for (std::size_t i = 1; i + 1 < elements; i += 2) {
-        if (width(i - 1) >= kEndContrast * typicalWidth(i, 1)) firstBars.push_back(i);
-        if (width(i + 1) >= kEndContrast * typicalWidth(i, -1)) lastBars.push_back(i);
+        if ((i == 1 && openStart) || width(i - 1) >= kEndContrast * typicalWidth(i, 1)) firstBars.push_back(i);
+        if ((i == lastBar && openEnd) || width(i + 1) >= kEndContrast * typicalWidth(i, -1)) lastBars.push_back(i);
     }
 }
 

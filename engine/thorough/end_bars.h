@@ -11,8 +11,10 @@ namespace vantry {
 
 // From the edges of a line (starts[i] is where element i begins, element 0
 // light): the bars after a wide light element into firstBars, those before
-// one into lastBars, by element index.
-void findEndBars(const std::vector<double>& starts, std::vector<std::size_t>& firstBars,
+// one into lastBars, by element index. Where the line is cut by the image
+// border (openStart, openEnd), its first (last) bar is a candidate too,
+// whatever light lies before (after) it: a symbol cropped tight.
+void findEndBars(const std::vector<double>& starts, bool openStart, bool openEnd, std::vector<std::size_t>& firstBars,
                  std::vector<std::size_t>& lastBars);
 
 // Whether a symbol of `modules` modules and `elements` elements (bars and

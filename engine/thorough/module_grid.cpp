@@ -108,7 +108,7 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
     }};
     if (starts.size() < 4 || profile.size() < 4) return false;
     fit_.setProfile(profile, inverted);
-    findEndBars(starts, firstBars_, lastBars_);
+    findEndBars(starts, openStart, openEnd, firstBars_, lastBars_);
     for (const Layout& layout : kLayouts) {
         if ((mask & layout.symbologies) == 0) continue;
         for (const std::size_t first : firstBars_) {

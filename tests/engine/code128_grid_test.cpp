@@ -29,7 +29,8 @@ struct Outcome {
     double end = 0.0;
 };
 
-Outcome readProfile(const std::vector<float>& profile) {
+// open: the profile begins and ends at the image border.
+Outcome readProfile(const std::vector<float>& profile, bool open = false) {
     DecodeOptions options;
     options.symbologyMask = SYM_ALL;
     options.showCheckDigit = 0;
@@ -43,10 +44,10 @@ Outcome readProfile(const std::vector<float>& profile) {
     BarcodeResult result;
     std::int32_t first = 0;
     std::int32_t last = 0;
-    out.edgesRead = lineReader.read(elements, false, false, result, first, last);
+    out.edgesRead = lineReader.read(elements, open, open, result, first, last);
     Code128Grid grid;
     GridReading reading;
-    out.gridRead = grid.read(profile, starts, false, false, false, reading) &&
+    out.gridRead = grid.read(profile, starts, false, open, open, reading) &&
                    lineReader.read(reading.elements, false, false, result, first, last);
     if (out.gridRead) {
         out.symbology = result.symbology;
@@ -103,6 +104,25 @@ TEST(Code128Grid, ReadsSymbolsWhoseNarrowElementsBlurTogether) {
             EXPECT_EQ(out.forward, backwards ? 0 : 1);
             EXPECT_NEAR(out.start, first, 0.5 * c.look.samplesPerModule);
             EXPECT_NEAR(out.end, last, 0.5 * c.look.samplesPerModule);
+        }
+    }
+}
+
+// A symbol cropped a module from its ends: read where the crop is the
+// image's border, not where a quiet zone that narrow lies inside a line.
+TEST(Code128Grid, ReadsSymbolsCutTightOnlyAtTheImageBorder) {
+    test::ProfileLook tight = look(3.0, 0.8, 40.0, 210.0);
+    tight.quietModules = 1.0;
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "at the border" : "inside a line");
+        double first = 0.0;
+        double last = 0.0;
+        const auto profile = test::blurredProfile(test::elementWidths(code128("CROP-42")), tight, false, first, last);
+        const Outcome out = readProfile(profile, open);
+        EXPECT_FALSE(out.edgesRead);
+        EXPECT_EQ(out.gridRead, open);
+        if (open) {
+            EXPECT_EQ(out.text, "CROP-42");
         }
     }
 }
