@@ -33,10 +33,11 @@ constexpr std::uint32_t kMaxLinesPerRegion = 48;
 constexpr std::uint32_t kLinesBeforeAccepting = 24;
 // A mode whose first lines read nothing at all is given up.
 constexpr std::uint32_t kLinesBeforeGivingUp = 8;
-// The Code 128 grid, dearer than the EAN/UPC one (its ends and character
-// count are found for every pair of end bars), is given up likewise on a
-// region whose middle lines it has read nothing on.
-constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp;
+// The Code 128 grid, dearer than the EAN/UPC one (the module width and
+// character count are searched at every end bar), is given up sooner: on a
+// region whose middle lines, this many, it has read nothing on. A symbol
+// blurred evenly reads on its middle lines if on any.
+constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.
