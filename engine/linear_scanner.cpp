@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/end_bars.h"
+#include "engine/line_crossing.h"
 #include "engine/outline.h"
 
 namespace vantry {

@@ -17,6 +17,9 @@ constexpr std::uint8_t kCode128StartC = 105;
 constexpr std::uint8_t kCode128Stop = 106;
 // The stop pattern met from its final bar: a symbol scanned from its end.
 constexpr std::uint8_t kCode128ReversedStop = 107;
+// The stop is a character's six elements and a final bar of two modules.
+constexpr std::uint32_t kCode128StopFinalBarModules = 2;
+constexpr std::uint32_t kCode128StopModules = kCode128ModulesPerCharacter + kCode128StopFinalBarModules;
 
 // Element widths in modules, b1 s1 b2 s2 b3 s3 read as decimal digits, indexed
 // by symbol value. The stop (2331112) is listed by its first six elements; row
@@ -92,6 +95,8 @@ static_assert(kCode128Edges[kCode128Stop].e == std::array<std::uint8_t, 4>{5, 6,
 static_assert(kCode128Edges[kCode128Stop].barModules == 6);
 static_assert(kCode128Edges[kCode128ReversedStop].e == std::array<std::uint8_t, 4>{3, 2, 2, 4});
 static_assert(kCode128Edges[kCode128ReversedStop].barModules == 6);
+// Read backwards from its final bar, the stop begins with that bar.
+static_assert(patternModules(kCode128Patterns[kCode128ReversedStop])[0] == kCode128StopFinalBarModules);
 
 }  // namespace code128_table_checks
 

@@ -33,6 +33,11 @@ constexpr std::uint32_t kMaxLinesPerRegion = 48;
 constexpr std::uint32_t kLinesBeforeAccepting = 24;
 // A mode whose first lines read nothing at all is given up.
 constexpr std::uint32_t kLinesBeforeGivingUp = 8;
+// The Code 128 grid, dearer than the EAN/UPC one (the module width and
+// character count are searched at every end bar), is given up sooner: on a
+// region whose middle lines, this many, it has read nothing on. A symbol
+// blurred evenly reads on its middle lines if on any.
+constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.
@@ -201,18 +206,34 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
         return true;
     }
     // Edges at the half level cut the same profile as the fine mode's,
-    // which the grid has read already. Light bars on a dark ground are not
-    // tried on the grid: on print and textures that would cost as much
+    // which the grids have read already. Light bars on a dark ground are not
+    // tried on the grids: on print and textures that would cost as much
     // again, for symbols (inverted and blurred together) seldom printed.
-    if ((options_->symbologyMask & kGridSymbologies) == 0 || mode.midLevel || mode.inverted ||
-        !grid_.read(profile_, starts_, mode.inverted, options_->symbologyMask, openStart, openEnd, gridReading_) ||
-        !lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
-        return false;
-    }
+    if (mode.midLevel || mode.inverted || !readOnGrid(k, openStart, openEnd, first, last)) return false;
     hit.misfit = gridReading_.misfit;
     hit.tFirst = low + gridReading_.start * mode.step;
     hit.tLast = low + gridReading_.end * mode.step;
     barCount = static_cast<std::uint32_t>((last - first) / 2 + 1);
+    return true;
+}
+
+// Reads profile_ (line k of the region), whose edges did not read, on a
+// grid of modules: EAN/UPC, then Code 128. The grid's drawing of the symbol
+// is read as any line.
+bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
+                              std::int32_t& last) {
+    const std::uint32_t mask = options_->symbologyMask;
+    if ((mask & kGridSymbologies) != 0 &&
+        grid_.read(profile_, starts_, false, mask, openStart, openEnd, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
+        return true;
+    }
+    if ((mask & SYM_CODE128) == 0 || (k >= kCode128GridLines && !code128GridRead_) ||
+        !code128Grid_.read(profile_, starts_, false, openStart, openEnd, gridReading_) ||
+        !lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
+        return false;
+    }
+    code128GridRead_ = true;
     return true;
 }
 
@@ -307,6 +328,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     image_ = &image;
     extraVotes_ = extraVotes;
     votes_.clear();
+    code128GridRead_ = false;
     for (SampledLine& line : sampled_) line.taken = false;
 
     const Reading* winner = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/thorough/adaptive_edges.h"
+#include "engine/thorough/code128_grid.h"
 #include "engine/thorough/geometry.h"
 #include "engine/thorough/line_reader.h"
 #include "engine/thorough/module_grid.h"
@@ -42,6 +43,7 @@ private:
                   std::uint32_t& barCount);
     bool sampleFresh(const ScanRegion& region, const SamplingMode& mode, double v, double halfLength, double& low,
                      bool& openStart, bool& openEnd);
+    bool readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last);
     bool readCorrected(bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last);
     bool sampleAcross(const ScanRegion& region, const SamplingMode& mode, std::uint32_t k, double v,
                       double halfLength, double& low, bool& openStart, bool& openEnd);
@@ -74,6 +76,8 @@ private:
     std::vector<std::uint32_t> widths_;
     BarcodeResult lineResult_;
     ModuleGrid grid_;
+    Code128Grid code128Grid_;
+    bool code128GridRead_ = false;  // on some line of the region
     GridReading gridReading_;
     // The fitted positions of the first bar start and last bar end across
     // the bars as linear functions of the offset along them.

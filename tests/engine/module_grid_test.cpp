@@ -12,45 +12,23 @@
 #include "engine/thorough/adaptive_edges.h"
 #include "engine/thorough/line_reader.h"
 #include "engine/thorough/module_grid.h"
+#include "tests/engine/blurred_profiles.h"
 #include "tests/support/symbols.h"
 
 namespace vantry {
 namespace {
 
 constexpr double kSamplesPerModule = 3.0;
-constexpr double kQuietModules = 12.0;
-constexpr double kDark = 40.0;
-constexpr double kLight = 210.0;
 
-// The profile a line samples across the symbol (modules of one pixel as zint
-// draws them), blurred by a Gaussian of blurModules standard deviation, and
-// the positions of its first and last edge in samples.
+// The profile across the symbol (modules of one pixel as zint draws them),
+// blurred by a Gaussian of blurModules standard deviation, and the positions
+// of its first and last edge in samples.
 std::vector<float> profileOf(const test::RenderSpec& spec, double blurModules, bool backwards, double& first,
                              double& last) {
-    std::vector<std::uint32_t> widths = test::elementWidths(spec);
-    if (backwards) std::reverse(widths.begin(), widths.end());
-    std::vector<double> edges;
-    double position = kQuietModules * kSamplesPerModule;
-    for (const std::uint32_t w : widths) {
-        edges.push_back(position);
-        position += w * kSamplesPerModule;
-    }
-    edges.push_back(position);
-    first = edges.front();
-    last = edges.back();
-    const auto count = static_cast<std::size_t>(position + kQuietModules * kSamplesPerModule);
-    const double sigma = blurModules * kSamplesPerModule;
-    std::vector<float> profile(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double x = static_cast<double>(i);
-        double cover = 0.0;
-        for (std::size_t k = 0; k + 1 < edges.size(); k += 2) {
-            const double scale = 1.0 / (sigma * std::sqrt(2.0));
-            cover += 0.5 * (std::erf((edges[k + 1] - x) * scale) - std::erf((edges[k] - x) * scale));
-        }
-        profile[i] = static_cast<float>(kLight - (kLight - kDark) * cover);
-    }
-    return profile;
+    test::ProfileLook look;
+    look.samplesPerModule = kSamplesPerModule;
+    look.blurModules = blurModules;
+    return test::blurredProfile(test::elementWidths(spec), look, backwards, first, last);
 }
 
 test::RenderSpec spec(std::uint32_t symbology, const char* data) {

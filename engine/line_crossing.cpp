@@ -1,4 +1,4 @@
-#include "engine/end_bars.h"
+#include "engine/line_crossing.h"
 
 #include <algorithm>
 #include <cmath>

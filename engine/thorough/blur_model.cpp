@@ -1,0 +1,48 @@
+#include "engine/thorough/blur_model.h"
+
+#include <cmath>
+
+namespace vantry {
+
+BlurWeights blurWeights(double sigma) {
+    constexpr int kPoints = 9;
+    BlurWeights weights{};
+    double total = 0.0;
+    for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
+        double sum = 0.0;
+        for (int p = 0; p < kPoints; ++p) {
+            const double x = kCentreFraction * ((p + 0.5) / kPoints - 0.5);
+            const double scale = 1.0 / (sigma * std::sqrt(2.0));
+            sum += 0.5 * (std::erf((k + 0.5 - x) * scale) - std::erf((k - 0.5 - x) * scale));
+        }
+        weights[static_cast<std::size_t>(k + kBlurReach)] = sum / kPoints;
+        total += sum / kPoints;
+    }
+    for (double& w : weights) w /= total;
+    return weights;
+}
+
+PatternWeights patternWeights() {
+    PatternWeights weights{};
+    for (std::size_t i = 0; i < kPatternBlurs.size(); ++i) weights[i] = blurWeights(kPatternBlurs[i]);
+    return weights;
+}
+
+double correlation(const double* x, const double* y, std::size_t n) {
+    double mx = 0.0, my = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        mx += x[i];
+        my += y[i];
+    }
+    mx /= static_cast<double>(n);
+    my /= static_cast<double>(n);
+    double sxy = 0.0, sxx = 0.0, syy = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sxy += (x[i] - mx) * (y[i] - my);
+        sxx += (x[i] - mx) * (x[i] - mx);
+        syy += (y[i] - my) * (y[i] - my);
+    }
+    return sxx > 0.0 && syy > 0.0 ? sxy / std::sqrt(sxx * syy) : 0.0;
+}
+
+}  // namespace vantry

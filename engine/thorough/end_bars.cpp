@@ -1,0 +1,80 @@
+#include "engine/thorough/end_bars.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vantry {
+namespace {
+
+// A symbol's end bar follows (precedes) a light element at least this many
+// times wider than the median of the next five elements: blur merges the
+// end pattern with the character beside it into one wide bar.
+constexpr double kEndContrast = 2.0;
+constexpr std::size_t kEndNeighbours = 5;
+
+// Quiet zones of at least this many modules, unless cut by the image border.
+constexpr double kQuietModules = 5.0;
+// No element of a symbol, merged by blur with its neighbours, spans more
+// modules than this (an end pattern and the bars of a character or two
+// beside it); the gaps between words of print do.
+constexpr double kMaxElementModules = 12.0;
+// Modules narrower than this many samples are not resolved by the sampling.
+constexpr double kMinModuleSamples = 1.2;
+// Blur merges narrow elements, so a symbol shows at most its own number of
+// elements (a few more where noise splits one) and at least this fraction.
+constexpr std::uint32_t kExtraElements = 4;
+constexpr std::uint32_t kMergedElementsDivisor = 3;
+
+double widestBetween(const std::vector<double>& starts, std::size_t first, std::size_t last) {
+    double widest = 0.0;
+    for (std::size_t i = first; i <= last; ++i) widest = std::max(widest, starts[i + 1] - starts[i]);
+    return widest;
+}
+
+}  // namespace
+
+void findEndBars(const std::vector<double>& starts, bool openStart, bool openEnd, std::vector<std::size_t>& firstBars,
+                 std::vector<std::size_t>& lastBars) {
+    firstBars.clear();
+    lastBars.clear();
+    if (starts.size() < 2) return;
+    // Element i spans starts[i] to starts[i + 1]; bars are the odd ones.
+    const std::size_t elements = starts.size() - 1;
+    const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
+    // The median of up to kEndNeighbours elements from index from, stepping by step.
+    const auto typicalWidth = [&](std::size_t from, std::ptrdiff_t step) {
+        // Kept in order as they come, by insertion: a handful of widths.
+        std::array<double, kEndNeighbours> near{};
+        std::size_t n = 0;
+        for (auto k = static_cast<std::ptrdiff_t>(from);
+             n < kEndNeighbours && k >= 0 && k < static_cast<std::ptrdiff_t>(elements); k += step) {
+            const double w = width(static_cast<std::size_t>(k));
+            std::size_t j = n++;
+            for (; j > 0 && near[j - 1] > w; --j) near[j] = near[j - 1];
+            near[j] = w;
+        }
+        return n == 0 ? 0.0 : near[n / 2];
+    };
+    std::size_t lastBar = 0;
+    for (std::size_t i = 1; i + 1 < elements; i += 2) lastBar = i;
+    for (std::size_t i = 1; i + 1 < elements; i += 2) {
+        if ((i == 1 && openStart) || width(i - 1) >= kEndContrast * typicalWidth(i, 1)) firstBars.push_back(i);
+        if ((i == lastBar && openEnd) || width(i + 1) >= kEndContrast * typicalWidth(i, -1)) lastBars.push_back(i);
+    }
+}
+
+bool plausibleSpan(const std::vector<double>& starts, std::size_t first, std::size_t last, std::uint32_t modules,
+                   std::uint32_t elements, bool openStart, bool openEnd, double& moduleWidth) {
+    const std::size_t count = last - first + 1;
+    if (last <= first || count > elements + kExtraElements || count * kMergedElementsDivisor < elements) return false;
+    const std::size_t lineElements = starts.size() - 1;
+    const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
+    moduleWidth = (starts[last + 1] - starts[first]) / modules;
+    if (moduleWidth < kMinModuleSamples) return false;
+    const bool quietBefore = (first == 1 && openStart) || width(first - 1) >= kQuietModules * moduleWidth;
+    const bool quietAfter = (last + 2 == lineElements && openEnd) || width(last + 1) >= kQuietModules * moduleWidth;
+    if (!quietBefore || !quietAfter) return false;
+    return widestBetween(starts, first, last) <= kMaxElementModules * moduleWidth;
+}
+
+}  // namespace vantry

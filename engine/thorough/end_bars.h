@@ -1,0 +1,29 @@
+// The bars that may be a symbol's first or last when blur has merged its
+// narrow elements: a bar after (before) a light element much wider than the
+// elements beside it. The grid readers fit their grids between such pairs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vantry {
+
+// From the edges of a line (starts[i] is where element i begins, element 0
+// light): the bars after a wide light element into firstBars, those before
+// one into lastBars, by element index. Where the line is cut by the image
+// border (openStart, openEnd), its first (last) bar is a candidate too,
+// whatever light lies before (after) it: a symbol cropped tight.
+void findEndBars(const std::vector<double>& starts, bool openStart, bool openEnd, std::vector<std::size_t>& firstBars,
+                 std::vector<std::size_t>& lastBars);
+
+// Whether a symbol of `modules` modules and `elements` elements (bars and
+// spaces from its first bar to its last) may lie from bar first to bar last:
+// modules wide enough for the sampling, a quiet zone on each side unless the
+// line is cut there by the image border (openStart, openEnd), and element
+// counts and widths that blur and noise could make of it. moduleWidth
+// receives the span's width per module.
+bool plausibleSpan(const std::vector<double>& starts, std::size_t first, std::size_t last, std::uint32_t modules,
+                   std::uint32_t elements, bool openStart, bool openEnd, double& moduleWidth);
+
+}  // namespace vantry

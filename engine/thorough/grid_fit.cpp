@@ -1,0 +1,263 @@
+#include "engine/thorough/grid_fit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vantry {
+namespace {
+
+// The grid's ends are searched this far either way, in modules, in steps
+// of this fraction of a module: blur moves the end bars' edges, and a faint
+// narrow end bar may not be found at all.
+constexpr double kEndSearch = 1.5;
+constexpr double kCoarseStep = 0.5;
+constexpr double kFineStep = 0.125;
+// The known modules must follow the grid this closely already on the
+// coarse search for the fine one to be made.
+constexpr double kMinCoarseFit = 0.45;
+// The coarse search's offsets, kCoarsePoints for each end, the odd ones
+// (half a module off a whole one: -1.5, -0.5, 0.5, 1.5) looked at first.
+// A pair of end bars whose known modules follow none of those sixteen
+// grids even this closely is no symbol, and the rest of the search is
+// spared: about nine pairs in ten on print and texture, where a real
+// symbol's best first look is 0.44 or better even blurred and turned.
+constexpr std::size_t kCoarsePoints = 7;
+static_assert(kCoarsePoints == static_cast<std::size_t>(2.0 * kEndSearch / kCoarseStep) + 1);
+constexpr double kMinFirstLookFit = 0.3;
+static_assert(kMinFirstLookFit < kMinCoarseFit);
+
+}  // namespace
+
+GridFit::GridFit() : fitWeights_(blurWeights(kFitBlur)) {}
+
+void GridFit::setProfile(const std::vector<float>& profile, bool inverted) {
+    light_.resize(profile.size());
+    for (std::size_t i = 0; i < profile.size(); ++i) light_[i] = inverted ? 255.0f - profile[i] : profile[i];
+    integral_.resize(light_.size());
+    if (integral_.empty()) return;
+    integral_[0] = 0.0;
+    for (std::size_t i = 1; i < light_.size(); ++i) integral_[i] = integral_[i - 1] + 0.5 * (light_[i - 1] + light_[i]);
+}
+
+// The modules whose colour any symbol of the kind shows, and the light they
+// show under a middling blur, whatever the unknown modules beside them;
+// numbered from the profile's start, where a reversed symbol ends.
+void GridFit::listKnown(const std::vector<double>& light, bool reversedSymbol) {
+    knownAt_.clear();
+    knownLight_.clear();
+    const auto count = static_cast<std::uint32_t>(light.size());
+    for (std::uint32_t m = 0; m < count; ++m) {
+        if (light[m] != kUnknownLight) knownAt_.push_back(m);
+    }
+    for (const std::uint32_t m : knownAt_) {
+        double e = 0.0;
+        for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
+            e += fitWeights_[static_cast<std::size_t>(k + kBlurReach)] * lightOfModule(light, static_cast<std::int64_t>(m) + k);
+        }
+        knownLight_.push_back(e);
+    }
+    if (reversedSymbol) {
+        for (std::uint32_t& m : knownAt_) m = count - 1 - m;
+    }
+    knownCentres_.resize(knownAt_.size());
+    for (std::size_t i = 0; i < knownAt_.size(); ++i) knownCentres_[i] = knownAt_[i] + 0.5;
+    knownMean_ = 0.0;
+    for (const double l : knownLight_) knownMean_ += l;
+    knownMean_ /= static_cast<double>(knownLight_.size());
+    knownSpread_ = 0.0;
+    for (const double l : knownLight_) knownSpread_ += (l - knownMean_) * (l - knownMean_);
+}
+
+// Moves the grid's ends to where the known modules fit best: the symbol's
+// start and its length searched together, coarsely over the whole range and
+// then finely around the best, since a wrong start with the right end shifts
+// the middle by half as much and fits almost as badly as both wrong. False
+// when the first look at the coarse offsets finds nothing like a symbol.
+bool GridFit::fit(std::uint32_t modules, double& start, double& end) {
+    const double module = (end - start) / modules;
+    const double reach = (kEndSearch + 1.0) * module;
+    boxProfile(kCentreFraction * module, start - reach, end + reach);
+
+    std::array<double, kCoarsePoints * kCoarsePoints> coarse{};
+    const auto offset = [](std::size_t i) { return -kEndSearch + static_cast<double>(i) * kCoarseStep; };
+    const auto fitAt = [&](std::size_t i, std::size_t j) {
+        return knownModulesFit(modules, start + offset(i) * module, end + offset(j) * module);
+    };
+    double firstLook = -2.0;
+    for (std::size_t i = 0; i < kCoarsePoints; i += 2) {
+        for (std::size_t j = 0; j < kCoarsePoints; j += 2) {
+            coarse[i * kCoarsePoints + j] = fitAt(i, j);
+            firstLook = std::max(firstLook, coarse[i * kCoarsePoints + j]);
+        }
+    }
+    if (firstLook < kMinFirstLookFit) return false;
+    double bestFit = -2.0;
+    double bestStart = start;
+    double bestEnd = end;
+    for (std::size_t i = 0; i < kCoarsePoints; ++i) {
+        for (std::size_t j = 0; j < kCoarsePoints; ++j) {
+            const bool looked = i % 2 == 0 && j % 2 == 0;
+            const double fit = looked ? coarse[i * kCoarsePoints + j] : fitAt(i, j);
+            if (fit > bestFit) {
+                bestFit = fit;
+                bestStart = start + offset(i) * module;
+                bestEnd = end + offset(j) * module;
+            }
+        }
+    }
+    // A span whose best coarse fit is far from good gets no fine search;
+    // otherwise the best lies within half a coarse step of a coarse point.
+    if (bestFit >= kMinCoarseFit) {
+        const double fromStart = bestStart;
+        const double fromEnd = bestEnd;
+        const double range = 0.5 * kCoarseStep;
+        for (double ds = -range; ds <= range + 1e-9; ds += kFineStep) {
+            for (double de = -range; de <= range + 1e-9; de += kFineStep) {
+                const double s = fromStart + ds * module;
+                const double e = fromEnd + de * module;
+                const double fit = knownModulesFit(modules, s, e);
+                if (fit > bestFit) {
+                    bestFit = fit;
+                    bestStart = s;
+                    bestEnd = e;
+                }
+            }
+        }
+    }
+    start = bestStart;
+    end = bestEnd;
+    return true;
+}
+
+// How well the known modules follow a grid, their light looked up in the
+// boxed profile: the grid's module width changes by a few hundredths while
+// it is fitted, too little to change what the central part of a module sees.
+double GridFit::knownModulesFit(std::uint32_t modules, double start, double end) const {
+    // One pass: Pearson's correlation from running sums, the known lights'
+    // mean and spread taken once per list.
+    const double module = (end - start) / modules;
+    const double* boxed = boxed_.data();
+    const double last = static_cast<double>(boxed_.size() - 1);
+    const double* centres = knownCentres_.data();
+    const double* known = knownLight_.data();
+    const std::size_t count = knownCentres_.size();
+    double sx = 0.0, sxx = 0.0, sxy = 0.0;
+    // Rounded products and sums keep their operands' order, so with a
+    // positive module the centres lie between the first and the last
+    // known module's; when both lie inside the profile with a sample after
+    // them, boxedAt's clamps change nothing for any.
+    const double firstAt = start + centres[0] * module;
+    const double lastAt = start + centres[count - 1] * module;
+    if (module > 0.0 && std::min(firstAt, lastAt) >= 0.0 && std::max(firstAt, lastAt) < last) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double at = start + centres[i] * module;
+            const auto k = static_cast<std::size_t>(at);
+            const double t = at - static_cast<double>(k);
+            const double x = boxed[k] + t * (boxed[k + 1] - boxed[k]);
+            sx += x;
+            sxx += x * x;
+            sxy += x * known[i];
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double x = boxedAt(start + centres[i] * module);
+            sx += x;
+            sxx += x * x;
+            sxy += x * known[i];
+        }
+    }
+    const auto n = static_cast<double>(count);
+    const double spreadX = sxx - sx * sx / n;
+    if (spreadX <= 0.0 || knownSpread_ <= 0.0) return 0.0;
+    return (sxy - sx * knownMean_) / std::sqrt(spreadX * knownSpread_);
+}
+
+// How well the known modules follow the grid just sampled, measured exactly.
+double GridFit::sampledFit() {
+    seen_.resize(knownAt_.size());
+    for (std::size_t i = 0; i < knownAt_.size(); ++i) seen_[i] = modules_[knownAt_[i]];
+    return correlation(seen_.data(), knownLight_.data(), seen_.size());
+}
+
+// The mean light over span samples around each sample from `from` to `to`
+// (the rest of the profile is never looked up).
+void GridFit::boxProfile(double span, double from, double to) {
+    boxed_.resize(light_.size());
+    const double last = static_cast<double>(light_.size() - 1);
+    const auto first = static_cast<std::size_t>(std::clamp(std::floor(from), 0.0, last));
+    const auto end = static_cast<std::size_t>(std::clamp(std::ceil(to), 0.0, last)) + 1;
+    for (std::size_t i = first; i < end; ++i) {
+        const auto x = static_cast<double>(i);
+        boxed_[i] = (integralAt(x + 0.5 * span) - integralAt(x - 0.5 * span)) / span;
+    }
+}
+
+double GridFit::boxedAt(double x) const {
+    const double last = static_cast<double>(boxed_.size() - 1);
+    x = std::clamp(x, 0.0, last);
+    const auto k = static_cast<std::size_t>(x);
+    if (k + 1 >= boxed_.size()) return boxed_.back();
+    const double t = x - static_cast<double>(k);
+    return boxed_[k] + t * (boxed_[k + 1] - boxed_[k]);
+}
+
+double GridFit::integralTo(double x) const {
+    const double last = static_cast<double>(light_.size() - 1);
+    x = std::clamp(x, 0.0, last);
+    auto k = static_cast<std::size_t>(x);
+    if (k + 1 >= light_.size()) return integral_.back();
+    const double t = x - static_cast<double>(k);
+    return integral_[k] + light_[k] * t + 0.5 * (light_[k + 1] - light_[k]) * t * t;
+}
+
+// integralTo, with the same arithmetic inlined for points that lie inside
+// the profile with a sample after them, where its clamps change nothing.
+inline double GridFit::integralAt(double x) const {
+    const double last = static_cast<double>(light_.size() - 1);
+    if (!(x >= 0.0 && x < last)) return integralTo(x);
+    const auto k = static_cast<std::size_t>(x);
+    const double t = x - static_cast<double>(k);
+    return integral_[k] + light_[k] * t + 0.5 * (light_[k + 1] - light_[k]) * t * t;
+}
+
+// The mean light over the central part of module i of a grid.
+double GridFit::moduleLight(double start, double moduleWidth, std::uint32_t i) const {
+    const double margin = 0.5 * (1.0 - kCentreFraction) * moduleWidth;
+    const double span = kCentreFraction * moduleWidth;
+    const double a = start + i * moduleWidth + margin;
+    return (integralAt(a + span) - integralAt(a)) / span;
+}
+
+void GridFit::sample(double start, double moduleWidth, std::uint32_t count) {
+    modules_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) modules_[i] = moduleLight(start, moduleWidth, i);
+}
+
+double GridFit::patternFit(const std::vector<double>& centres, const std::vector<double>& expected, double origin,
+                           double moduleWidth) const {
+    // One pass: Pearson's correlation from running sums. Modules beyond the
+    // profile (a quiet zone cut by the image border) are left out.
+    const double span = kCentreFraction * moduleWidth;
+    const double last = static_cast<double>(light_.size() - 1);
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const double a = origin + (centres[i] - 0.5 * kCentreFraction) * moduleWidth;
+        if (a < 0.0 || a + span > last) continue;
+        const double x = (integralAt(a + span) - integralAt(a)) / span;
+        const double y = expected[i];
+        n += 1.0;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        syy += y * y;
+        sxy += x * y;
+    }
+    if (2.0 * n < static_cast<double>(centres.size())) return 0.0;
+    const double spreadX = sxx - sx * sx / n;
+    const double spreadY = syy - sy * sy / n;
+    if (spreadX <= 0.0 || spreadY <= 0.0) return 0.0;
+    return (sxy - sx * sy / n) / std::sqrt(spreadX * spreadY);
+}
+
+}  // namespace vantry

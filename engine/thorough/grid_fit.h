@@ -1,0 +1,71 @@
+// Fitting a grid of modules to a grey profile: a symbol's first and last
+// edge are moved to where the modules whose colour any symbol of its kind
+// shows (guards, start and stop patterns, each character's first and last
+// module) follow the grid best; then the light of every module's centre is
+// sampled for the readers to compare with their patterns.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/thorough/blur_model.h"
+
+namespace vantry {
+
+// A grid is read only when its sampled known modules follow it at least
+// this closely.
+constexpr double kMinGridFit = 0.6;
+
+class GridFit {
+public:
+    GridFit();
+
+    // The profile to fit, light high whatever the symbol's polarity.
+    void setProfile(const std::vector<float>& profile, bool inverted);
+
+    // The modules of known colour: lightOf holds each module's light in
+    // symbol order (kSpaceLight, kBarLight, or kUnknownLight where the
+    // characters decide); with reversed set the symbol lies backwards in
+    // the profile.
+    void listKnown(const std::vector<double>& lightOf, bool reversed);
+
+    // Moves start and end (in samples) to where the known modules of a grid
+    // of `modules` modules fit best. False when the first look finds
+    // nothing like a symbol near them.
+    bool fit(std::uint32_t modules, double& start, double& end);
+
+    // Samples count modules of width moduleWidth from start; then how well
+    // the known modules follow them.
+    void sample(double start, double moduleWidth, std::uint32_t count);
+    const std::vector<double>& modules() const { return modules_; }
+    double sampledFit();
+
+    // How well the profile around origin follows a short pattern of modules
+    // of width moduleWidth: the modules centred centres[i] modules from
+    // origin (negative before it) against the light expected there. Half
+    // of them at least must lie inside the profile.
+    double patternFit(const std::vector<double>& centres, const std::vector<double>& expected, double origin,
+                      double moduleWidth) const;
+
+private:
+    double knownModulesFit(std::uint32_t modules, double start, double end) const;
+    double moduleLight(double start, double moduleWidth, std::uint32_t i) const;
+    void boxProfile(double span, double from, double to);
+    double boxedAt(double x) const;
+    double integralTo(double x) const;
+    double integralAt(double x) const;
+
+    std::vector<float> light_;      // the profile, light high whatever the symbol's polarity
+    std::vector<double> integral_;  // running integral of light_ at whole samples
+    std::vector<double> boxed_;     // light_ averaged over a module's central part
+    BlurWeights fitWeights_{};
+    std::vector<double> modules_;   // mean light of each module's centre
+    std::vector<std::uint32_t> knownAt_;  // the modules of known colour, and their light
+    std::vector<double> knownLight_;
+    std::vector<double> knownCentres_;    // knownAt_ + 0.5: each known module's centre, in modules
+    double knownMean_ = 0.0;    // of knownLight_, and the sum of its squared deviations
+    double knownSpread_ = 0.0;
+    std::vector<double> seen_;
+};
+
+}  // namespace vantry

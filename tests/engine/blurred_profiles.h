@@ -1,0 +1,51 @@
+// Profiles a line samples across a rendered symbol, computed exactly: the
+// symbol's modules as zint draws them, at a given number of samples per
+// module, between given ink and paper levels, under a Gaussian blur.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace vantry::test {
+
+struct ProfileLook {
+    double samplesPerModule = 3.0;
+    double blurModules = 0.75;  // the blur's standard deviation, in modules
+    double ink = 40.0;
+    double paper = 210.0;
+    double quietModules = 12.0;
+};
+
+// The profile of bars and spaces of the given widths in modules (a bar
+// first), and the positions of its first and last edge in samples; with
+// backwards set the widths are laid out from the last.
+inline std::vector<float> blurredProfile(std::vector<std::uint32_t> widths, const ProfileLook& look, bool backwards,
+                                         double& first, double& last) {
+    if (backwards) std::reverse(widths.begin(), widths.end());
+    std::vector<double> edges;
+    double position = look.quietModules * look.samplesPerModule;
+    for (const std::uint32_t w : widths) {
+        edges.push_back(position);
+        position += w * look.samplesPerModule;
+    }
+    edges.push_back(position);
+    first = edges.front();
+    last = edges.back();
+    const auto count = static_cast<std::size_t>(position + look.quietModules * look.samplesPerModule);
+    const double sigma = look.blurModules * look.samplesPerModule;
+    std::vector<float> profile(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = static_cast<double>(i);
+        double cover = 0.0;
+        for (std::size_t k = 0; k + 1 < edges.size(); k += 2) {
+            const double scale = 1.0 / (sigma * std::sqrt(2.0));
+            cover += 0.5 * (std::erf((edges[k + 1] - x) * scale) - std::erf((edges[k] - x) * scale));
+        }
+        profile[i] = static_cast<float>(look.paper - (look.paper - look.ink) * cover);
+    }
+    return profile;
+}
+
+}  // namespace vantry::test
