@@ -26,6 +26,16 @@ constexpr std::size_t kCoarsePoints = 7;
 static_assert(kCoarsePoints == static_cast<std::size_t>(2.0 * kEndSearch / kCoarseStep) + 1);
 constexpr double kMinFirstLookFit = 0.3;
 static_assert(kMinFirstLookFit < kMinCoarseFit);
+// A symbol photographed at a slant has its modules grow from one end to the
+// other: in perspective of a few percent over a symbol of 95 modules, a grid
+// of equal modules is off by a module or two in the middle. A grid that fits
+// less well than kWellFitted is tried with these bends (the change of the
+// module width from the middle to either end, as a fraction), its ends
+// searched again within kBendEndRange modules in steps of kBendEndStep.
+constexpr double kWellFitted = 0.85;
+constexpr std::array<double, 4> kBends = {-0.08, -0.04, 0.04, 0.08};
+constexpr double kBendEndRange = 0.5;
+constexpr double kBendEndStep = 0.25;
 
 }  // namespace
 
@@ -75,6 +85,7 @@ void GridFit::listKnown(const std::vector<double>& light, bool reversedSymbol) {
 // the middle by half as much and fits almost as badly as both wrong. False
 // when the first look at the coarse offsets finds nothing like a symbol.
 bool GridFit::fit(std::uint32_t modules, double& start, double& end) {
+    bend_ = 0.0;
     const double module = (end - start) / modules;
     const double reach = (kEndSearch + 1.0) * module;
     boxProfile(kCentreFraction * module, start - reach, end + reach);
@@ -125,9 +136,37 @@ bool GridFit::fit(std::uint32_t modules, double& start, double& end) {
             }
         }
     }
+    if (bends_ && bestFit >= kMinCoarseFit && bestFit < kWellFitted) {
+        double bestBend = 0.0;
+        const double fromStart = bestStart;
+        const double fromEnd = bestEnd;
+        for (const double bend : kBends) {
+            bend_ = bend;
+            for (double ds = -kBendEndRange; ds <= kBendEndRange + 1e-9; ds += kBendEndStep) {
+                for (double de = -kBendEndRange; de <= kBendEndRange + 1e-9; de += kBendEndStep) {
+                    const double s = fromStart + ds * module;
+                    const double e = fromEnd + de * module;
+                    const double fit = knownModulesFit(modules, s, e);
+                    if (fit > bestFit) {
+                        bestFit = fit;
+                        bestStart = s;
+                        bestEnd = e;
+                        bestBend = bend;
+                    }
+                }
+            }
+        }
+        bend_ = bestBend;
+    }
     start = bestStart;
     end = bestEnd;
     return true;
+}
+
+// Where the point `fraction` of the way along a grid from start to end lies:
+// with a bend b the module width runs from 1 - b to 1 + b times the mean.
+double GridFit::along(double start, double end, double fraction) const {
+    return start + (end - start) * (fraction + bend_ * fraction * (fraction - 1.0));
 }
 
 // How well the known modules follow a grid, their light looked up in the
@@ -143,6 +182,19 @@ double GridFit::knownModulesFit(std::uint32_t modules, double start, double end)
     const double* known = knownLight_.data();
     const std::size_t count = knownCentres_.size();
     double sx = 0.0, sxx = 0.0, sxy = 0.0;
+    if (bend_ != 0.0) {
+        const double perModule = 1.0 / modules;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double x = boxedAt(along(start, end, centres[i] * perModule));
+            sx += x;
+            sxx += x * x;
+            sxy += x * known[i];
+        }
+        const auto n = static_cast<double>(count);
+        const double spreadX = sxx - sx * sx / n;
+        if (spreadX <= 0.0 || knownSpread_ <= 0.0) return 0.0;
+        return (sxy - sx * knownMean_) / std::sqrt(spreadX * knownSpread_);
+    }
     // Rounded products and sums keep their operands' order, so with a
     // positive module the centres lie between the first and the last
     // known module's; when both lie inside the profile with a sample after
@@ -221,17 +273,22 @@ inline double GridFit::integralAt(double x) const {
     return integral_[k] + light_[k] * t + 0.5 * (light_[k + 1] - light_[k]) * t * t;
 }
 
-// The mean light over the central part of module i of a grid.
-double GridFit::moduleLight(double start, double moduleWidth, std::uint32_t i) const {
+// The mean light over the central part of module i of a grid of count
+// modules from start to end, bent as fitted.
+double GridFit::moduleLight(double start, double end, std::uint32_t count, std::uint32_t i) const {
+    const double from = along(start, end, static_cast<double>(i) / count);
+    const double to = along(start, end, static_cast<double>(i + 1) / count);
+    const double moduleWidth = to - from;
     const double margin = 0.5 * (1.0 - kCentreFraction) * moduleWidth;
     const double span = kCentreFraction * moduleWidth;
-    const double a = start + i * moduleWidth + margin;
+    const double a = from + margin;
     return (integralAt(a + span) - integralAt(a)) / span;
 }
 
 void GridFit::sample(double start, double moduleWidth, std::uint32_t count) {
     modules_.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) modules_[i] = moduleLight(start, moduleWidth, i);
+    const double end = start + moduleWidth * count;
+    for (std::uint32_t i = 0; i < count; ++i) modules_[i] = moduleLight(start, end, count, i);
 }
 
 double GridFit::patternFit(const std::vector<double>& centres, const std::vector<double>& expected, double origin,

@@ -20,6 +20,11 @@ class GridFit {
 public:
     GridFit();
 
+    // Whether fit may bend the grid, for symbols in perspective: for a
+    // symbology whose every digit is checked against its neighbours' parity
+    // and a check digit; a short Code 128 would find more wrong grids.
+    void allowBends(bool allow) { bends_ = allow; }
+
     // The profile to fit, light high whatever the symbol's polarity.
     void setProfile(const std::vector<float>& profile, bool inverted);
 
@@ -34,8 +39,9 @@ public:
     // nothing like a symbol near them.
     bool fit(std::uint32_t modules, double& start, double& end);
 
-    // Samples count modules of width moduleWidth from start; then how well
-    // the known modules follow them.
+    // Samples count modules of width moduleWidth from start (their mean
+    // width, bent as the last fit found); then how well the known modules
+    // follow them.
     void sample(double start, double moduleWidth, std::uint32_t count);
     const std::vector<double>& modules() const { return modules_; }
     double sampledFit();
@@ -49,7 +55,8 @@ public:
 
 private:
     double knownModulesFit(std::uint32_t modules, double start, double end) const;
-    double moduleLight(double start, double moduleWidth, std::uint32_t i) const;
+    double moduleLight(double start, double end, std::uint32_t count, std::uint32_t i) const;
+    double along(double start, double end, double fraction) const;
     void boxProfile(double span, double from, double to);
     double boxedAt(double x) const;
     double integralTo(double x) const;
@@ -66,6 +73,8 @@ private:
     double knownMean_ = 0.0;    // of knownLight_, and the sum of its squared deviations
     double knownSpread_ = 0.0;
     std::vector<double> seen_;
+    double bend_ = 0.0;  // of the last fit: see kBends
+    bool bends_ = false;
 };
 
 }  // namespace vantry

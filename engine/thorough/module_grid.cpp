@@ -96,7 +96,7 @@ static_assert(moduleCount(kUpcePieces, 8) == 51);
 
 }  // namespace
 
-ModuleGrid::ModuleGrid() : digitWeights_(patternWeights()) {}
+ModuleGrid::ModuleGrid() : digitWeights_(patternWeights()) { fit_.allowBends(true); }
 
 bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<double>& starts, bool inverted,
                       std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading) {
