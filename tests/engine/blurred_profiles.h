@@ -16,6 +16,9 @@ struct ProfileLook {
     double ink = 40.0;
     double paper = 210.0;
     double quietModules = 12.0;
+    // Perspective: the module width runs from 1 - growth / 2 to 1 + growth / 2
+    // times samplesPerModule from the first bar to the last.
+    double growth = 0.0;
 };
 
 // The profile of bars and spaces of the given widths in modules (a bar
@@ -26,9 +29,15 @@ inline std::vector<float> blurredProfile(std::vector<std::uint32_t> widths, cons
     if (backwards) std::reverse(widths.begin(), widths.end());
     std::vector<double> edges;
     double position = look.quietModules * look.samplesPerModule;
+    double total = 0.0;
+    for (const std::uint32_t w : widths) total += w;
+    double done = 0.0;
     for (const std::uint32_t w : widths) {
         edges.push_back(position);
-        position += w * look.samplesPerModule;
+        // The width at the element's middle, a fraction of the way along.
+        const double along = total > 0.0 ? (done + 0.5 * w) / total : 0.0;
+        position += w * look.samplesPerModule * (1.0 + look.growth * (along - 0.5));
+        done += w;
     }
     edges.push_back(position);
     first = edges.front();

@@ -24,10 +24,11 @@ constexpr double kSamplesPerModule = 3.0;
 // blurred by a Gaussian of blurModules standard deviation, and the positions
 // of its first and last edge in samples.
 std::vector<float> profileOf(const test::RenderSpec& spec, double blurModules, bool backwards, double& first,
-                             double& last) {
+                             double& last, double growth = 0.0) {
     test::ProfileLook look;
     look.samplesPerModule = kSamplesPerModule;
     look.blurModules = blurModules;
+    look.growth = growth;
     return test::blurredProfile(test::elementWidths(spec), look, backwards, first, last);
 }
 
@@ -111,6 +112,25 @@ TEST(ModuleGrid, ReadsEanAndUpcWhoseNarrowElementsBlurTogether) {
             EXPECT_NEAR(out.start, first, 0.5 * kSamplesPerModule);
             EXPECT_NEAR(out.end, last, 0.5 * kSamplesPerModule);
             EXPECT_LT(out.misfit, 0.2);
+        }
+    }
+}
+
+// Photographed at a slant, a symbol's modules grow from one end to the
+// other: here by 8%, a module off in the middle for a grid of equal ones.
+TEST(ModuleGrid, ReadsSymbolsInPerspective) {
+    constexpr double kBlurModules = 0.6;
+    for (const double growth : {0.08, -0.08}) {
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE("growing by " + std::to_string(growth) + (backwards ? ", backwards" : ""));
+            double first = 0.0;
+            double last = 0.0;
+            const auto profile = profileOf(spec(SYM_EAN13, "978044101498"), kBlurModules, backwards, first, last, growth);
+            const Outcome out = readProfile(profile, SYM_ALL);
+            ASSERT_TRUE(out.gridRead);
+            EXPECT_EQ(out.text, "9780441014989");
+            EXPECT_NEAR(out.start, first, 0.5 * kSamplesPerModule);
+            EXPECT_NEAR(out.end, last, 0.5 * kSamplesPerModule);
         }
     }
 }
