@@ -1,10 +1,10 @@
 #include "cli/annotate.h"
 
 #include <cstdint>
+#include <memory>
 
 #include <QByteArray>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 
 #include "app/core/overlay.h"
@@ -14,9 +14,6 @@
 
 namespace vantry::cli {
 namespace {
-
-char kPlatformOption[] = "-platform";
-char kOffscreenPlatform[] = "offscreen";
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 
@@ -37,13 +34,6 @@ double labelSeconds(double seconds) {
 }
 
 }  // namespace
-
-OffscreenGui::OffscreenGui(const char* programName)
-    : argc_(3), argv_{const_cast<char*>(programName), kPlatformOption, kOffscreenPlatform, nullptr} {
-    application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-}
-
-OffscreenGui::~OffscreenGui() = default;
 
 std::string writeAnnotatedImage(const FileReport& report, const std::string& out, const std::string* imageBytes) {
     std::unique_ptr<Bitmap> bitmap;

@@ -15,6 +15,10 @@
 namespace vantry::cli {
 namespace {
 
+bool isFolder(const std::string& argument, struct stat& info) {
+    return argument != kStandardInputName && stat(argument.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // A folder as the file system knows it, whatever path led there.
 struct FolderId {
     dev_t device;
@@ -126,7 +130,7 @@ std::vector<ScanInput> expandInputs(const std::vector<std::string>& arguments,
     std::vector<ScanInput> inputs;
     for (const std::string& argument : arguments) {
         struct stat info {};
-        if (argument == kStandardInputName || stat(argument.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        if (!isFolder(argument, info)) {
             inputs.push_back({argument, {}});
             continue;
         }
@@ -135,6 +139,13 @@ std::vector<ScanInput> expandInputs(const std::vector<std::string>& arguments,
         if (inputs.size() == before) inputs.push_back({argument, "no image files in " + argument});
     }
     return inputs;
+}
+
+bool namesAFolder(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        struct stat info {};
+        return isFolder(argument, info);
+    });
 }
 
 }  // namespace vantry::cli

@@ -26,4 +26,8 @@ struct ScanInput {
 std::vector<ScanInput> expandInputs(const std::vector<std::string>& arguments,
                                     const std::vector<std::string>& imageSuffixes);
 
+// Whether any argument but "-" is a folder (or a link to one), whose
+// expansion needs the image suffixes.
+bool namesAFolder(const std::vector<std::string>& arguments);
+
 }  // namespace vantry::cli
