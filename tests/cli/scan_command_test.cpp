@@ -351,6 +351,17 @@ TEST_F(ScanCommandTest, FilesThatCannotBeReadAreReportedAndTheOthersStillScanned
     EXPECT_EQ(nlohmann::json::parse(lines[4])["results"][0]["text"], "STILL-READ");
 }
 
+// Reading a bitmap needs neither a GUI platform nor fonts: with the font
+// configuration missing, whose loading fontconfig would complain about on
+// standard error, the command reads as ever and says nothing more.
+TEST_F(ScanCommandTest, ABitmapIsReadWithoutLoadingFonts) {
+    const std::string file = symbolFile("symbol.png", spec(SYM_CODE39, "NO-FONTS"));
+    const ScanRun run = runScan({file}, {{"FONTCONFIG_FILE", path("missing-fonts.conf")}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, file + ": Code 39: NO-FONTS\n");
+    EXPECT_EQ(run.err, "");
+}
+
 // The SVG reader lays out text, which needs a GUI application object even
 // though nothing is shown.
 TEST_F(ScanCommandTest, AnImageWithTextIsReadWithoutADisplay) {
