@@ -17,8 +17,8 @@ namespace {
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 
-void fillResults(const FileReport& report, ResultList& results) {
-    for (const FoundBarcode& barcode : report.barcodes) {
+void fillResults(const scan::FileReport& report, ResultList& results) {
+    for (const scan::FoundBarcode& barcode : report.barcodes) {
         BarcodeResult result;
         result.symbology = barcode.symbology;
         for (const char byte : barcode.text) result.text.push(static_cast<std::uint8_t>(byte));
@@ -35,7 +35,7 @@ double labelSeconds(double seconds) {
 
 }  // namespace
 
-std::string writeAnnotatedImage(const FileReport& report, const std::string& out, const std::string* imageBytes) {
+std::string writeAnnotatedImage(const scan::FileReport& report, const std::string& out, const std::string* imageBytes) {
     std::unique_ptr<Bitmap> bitmap;
     std::string message;
     const int status =

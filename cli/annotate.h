@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/file_report.h"
+#include "scan/file_report.h"
 
 namespace vantry::cli {
 
@@ -15,7 +15,7 @@ namespace vantry::cli {
 // imageBytes, when given, holds the image itself (read from standard input),
 // which is then not loaded from the file. Returns what went wrong, or an
 // empty string.
-std::string writeAnnotatedImage(const FileReport& report, const std::string& out,
+std::string writeAnnotatedImage(const scan::FileReport& report, const std::string& out,
                                 const std::string* imageBytes = nullptr);
 
 }  // namespace vantry::cli

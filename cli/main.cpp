@@ -14,21 +14,23 @@
 
 #include "app/win/platform/image_formats.h"
 #include "cli/annotate.h"
-#include "cli/command_line.h"
 #include "cli/decode_options.h"
-#include "cli/file_report.h"
-#include "cli/gs1_text.h"
 #include "cli/job_pool.h"
 #include "cli/progress_bar.h"
 #include "cli/qt_application.h"
-#include "cli/report_format.h"
 #include "cli/scan_file.h"
-#include "cli/scan_inputs.h"
-#include "cli/standard_input.h"
+#include "scan/command_line.h"
+#include "scan/file_report.h"
+#include "scan/gs1_text.h"
+#include "scan/report_format.h"
+#include "scan/scan_inputs.h"
+#include "scan/standard_input.h"
+#include "scan/starting_options.h"
 
 namespace {
 
 using namespace vantry::cli;
+using namespace vantry::scan;
 
 // Image readers report damaged files through Qt's warnings as well; each file's
 // own error line says it better, so only critical messages get through.

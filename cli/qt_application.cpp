@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "cli/standard_input.h"
+#include "scan/standard_input.h"
 
 namespace vantry::cli {
 namespace {
@@ -47,10 +47,10 @@ std::string headOf(const std::string& path) {
 
 }  // namespace
 
-bool mayHoldSvg(const std::vector<ScanInput>& inputs, const std::string* standardInputBytes) {
-    for (const ScanInput& input : inputs) {
+bool mayHoldSvg(const std::vector<scan::ScanInput>& inputs, const std::string* standardInputBytes) {
+    for (const scan::ScanInput& input : inputs) {
         if (!input.error.empty()) continue;
-        if (input.name == kStandardInputName) {
+        if (input.name == scan::kStandardInputName) {
             if (standardInputBytes != nullptr &&
                 looksLikeSvg(std::string_view(*standardInputBytes).substr(0, kSniffBytes))) {
                 return true;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/scan_inputs.h"
+#include "scan/scan_inputs.h"
 
 class QCoreApplication;
 
@@ -18,7 +18,7 @@ namespace vantry::cli {
 // Whether any input may be an SVG image, whose reader lays out text: by its
 // suffix, or for standard input and files named otherwise by their first
 // bytes. Files that cannot be opened count as no SVG; the scan reports them.
-bool mayHoldSvg(const std::vector<ScanInput>& inputs, const std::string* standardInputBytes);
+bool mayHoldSvg(const std::vector<scan::ScanInput>& inputs, const std::string* standardInputBytes);
 
 class QtApplication {
 public:

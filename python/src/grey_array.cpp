@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "app/core/grey_conversion.h"
+#include "scan/grey_conversion.h"
 
 namespace py = pybind11;
 

@@ -7,7 +7,7 @@ ignored, 16-bit grey scaled to 8 bits with rounding. Failures carry
 vantry-scan's wording.
 """
 
-import math
+import errno
 import os
 import warnings
 
@@ -16,16 +16,14 @@ from PIL import Image, UnidentifiedImageError
 
 from . import _vantry
 
-_BYTES_PER_DECODED_PIXEL = 4
-_BYTES_PER_MIB = 1024 * 1024
 _METAFILE_SUFFIXES = (".emf", ".wmf", ".emz", ".wmz")
 _SIXTEEN_BIT_MAX = 65535
 _SIXTEEN_TO_EIGHT_BITS = 257  # 65535 / 255
 
 
 # vantry-scan names the reason its image reader gives for undecodable data,
-# which is this for every format; Pillow's own reason stays in the detail.
-_DAMAGED = "damaged or truncated image data (Unable to read image data)"
+# which is the same for every format; Pillow's own reason stays in the detail.
+_DAMAGED = _vantry.load_error("damaged", _vantry.UNDECODABLE_DATA_REASON)
 
 
 class ImageFileError(OSError):
@@ -41,11 +39,7 @@ class ImageFileError(OSError):
 
 
 def _over_limit(width, height):
-    mib = math.ceil(width * height * _BYTES_PER_DECODED_PIXEL / _BYTES_PER_MIB)
-    if mib <= _vantry.IMAGE_ALLOCATION_LIMIT_MIB:
-        return None
-    return (f"the image is {width} x {height} pixels and would need {mib} MiB decoded, "
-            f"over the limit of {_vantry.IMAGE_ALLOCATION_LIMIT_MIB} MiB")
+    return _vantry.size_problem(width, height) or None
 
 
 def _header_size(path):
@@ -71,19 +65,19 @@ def _check_file(path):
     try:
         status = os.stat(path)
     except FileNotFoundError:
-        raise ImageFileError("no such file") from None
+        raise ImageFileError(_vantry.load_error("no_such_file")) from None
     except OSError as error:
-        raise ImageFileError(f"cannot open the file: {error.strerror}") from None
+        raise ImageFileError(_vantry.load_error("cannot_open", error.strerror)) from None
     if os.path.isdir(path):
-        raise ImageFileError("a folder, not an image file")
+        raise ImageFileError(_vantry.load_error("folder"))
     if not os.access(path, os.R_OK):
-        raise ImageFileError("cannot open the file: Permission denied")
+        raise ImageFileError(_vantry.load_error("cannot_open", os.strerror(errno.EACCES)))
     if status.st_size == 0 and os.path.isfile(path):
-        raise ImageFileError("the file is empty")
+        raise ImageFileError(_vantry.load_error("empty_file"))
 
 
 def _metafile_error():
-    return ImageFileError("EMF and WMF metafiles cannot be read on this platform; convert the file to PNG first")
+    return ImageFileError(_vantry.load_error("metafile"))
 
 
 def load_file(path):
@@ -100,9 +94,9 @@ def load_file(path):
         except UnidentifiedImageError:
             if os.fspath(path).lower().endswith(_METAFILE_SUFFIXES):
                 raise _metafile_error() from None
-            raise ImageFileError("not an image in a format that can be read here") from None
+            raise ImageFileError(_vantry.load_error("unknown_format")) from None
         except OSError as error:
-            raise ImageFileError(f"cannot open the file: {error.strerror or error}") from None
+            raise ImageFileError(_vantry.load_error("cannot_open", error.strerror or str(error))) from None
         with image:
             if image.format == "WMF":
                 raise _metafile_error()

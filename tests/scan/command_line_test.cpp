@@ -1,14 +1,14 @@
-#include "cli/command_line.h"
+#include "scan/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/decode_options.h"
 #include "engine/types.h"
+#include "scan/starting_options.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 ParseOutcome parse(const std::vector<std::string>& words) {
@@ -17,7 +17,7 @@ ParseOutcome parse(const std::vector<std::string>& words) {
 }
 
 DecodeOptions resolved(const ScanRequest& request) {
-    DecodeOptions options = startingOptions(false);
+    DecodeOptions options = firstRunOptions();
     applyOverrides(request.overrides, options);
     return options;
 }
@@ -203,4 +203,4 @@ TEST(CommandLine, TheUsageTextListsEveryOption) {
 }
 
 }  // namespace
-}  // namespace vantry::cli
+}  // namespace vantry::scan

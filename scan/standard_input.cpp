@@ -1,4 +1,4 @@
-#include "cli/standard_input.h"
+#include "scan/standard_input.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
@@ -50,4 +50,4 @@ InputBytes readAllInput(int fd, std::size_t limit) {
     }
 }
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

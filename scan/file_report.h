@@ -8,7 +8,7 @@
 
 #include "engine/types.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 
 struct FoundBarcode {
     std::uint32_t symbology = 0;
@@ -49,4 +49,4 @@ private:
     bool found_ = false;
 };
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

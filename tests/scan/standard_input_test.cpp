@@ -1,4 +1,4 @@
-#include "cli/standard_input.h"
+#include "scan/standard_input.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 // What readAllInput makes of bytes written into a pipe by another thread.
@@ -84,4 +84,4 @@ TEST(StandardInput, ATerminalIsRefusedRatherThanWaitedOn) {
 }
 
 }  // namespace
-}  // namespace vantry::cli
+}  // namespace vantry::scan

@@ -1,4 +1,4 @@
-#include "app/core/grey_conversion.h"
+#include "scan/grey_conversion.h"
 
 #include <memory>
 #include <new>

@@ -1,34 +1,17 @@
-#include "cli/command_line.h"
+#include "scan/command_line.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
 
-#include "cli/aim_identifier.h"
-#include "cli/standard_input.h"
 #include "engine/types.h"
+#include "scan/aim_identifier.h"
+#include "scan/standard_input.h"
+#include "scan/symbology_table.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
-
-struct NamedSymbology {
-    std::string_view name;
-    std::uint32_t bit;
-};
-
-constexpr std::array<NamedSymbology, 9> kSymbologyNames = {{
-    {"code128", SYM_CODE128},
-    {"code39", SYM_CODE39},
-    {"i2of5", SYM_I2OF5},
-    {"ean13", SYM_EAN13},
-    {"ean8", SYM_EAN8},
-    {"codabar", SYM_CODABAR},
-    {"code11", SYM_CODE11},
-    {"upca", SYM_UPCA},
-    {"upce", SYM_UPCE},
-}};
-static_assert(kSymbologyNames.size() == 9);
 
 constexpr std::string_view kAllSymbologies = "all";
 constexpr unsigned kMaxJobs = 1024;
@@ -62,18 +45,16 @@ std::optional<std::int32_t> parseSigned32(std::string_view text) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// The short names, then "all", comma-separated.
 std::string symbologyChoices() {
     std::string choices;
-    for (const NamedSymbology& entry : kSymbologyNames) choices += std::string(entry.name) + ", ";
+    for (const SymbologyRow& row : kSymbologies) choices += std::string(row.shortName) + ", ";
     return choices + std::string(kAllSymbologies);
 }
 
 std::optional<std::uint32_t> symbologyBit(std::string_view name) {
     if (name == kAllSymbologies) return SYM_ALL;
-    for (const NamedSymbology& entry : kSymbologyNames) {
-        if (entry.name == name) return entry.bit;
-    }
-    return std::nullopt;
+    return symbologyBitNamed(name);
 }
 
 std::string setSymbologies(ScanRequest& request, std::string_view list) {
@@ -160,13 +141,15 @@ std::string setProfile(ScanRequest& r, std::string_view) { r.useProfile = true; 
 std::string setHelp(ScanRequest& r, std::string_view) { r.showHelp = true; return {}; }
 std::string setVersion(ScanRequest& r, std::string_view) { r.showVersion = true; return {}; }
 
+// The help of --symbologies, whose names come from the symbology table in
+// place of kNamesMark.
+constexpr std::string_view kNamesMark = "NAMES";
+constexpr std::string_view kSymbologiesHelp = "symbologies to look for, comma-separated: NAMES (default all)";
+
 // The options in the order the usage text lists them. A new option is one
 // row here and one apply function above.
 constexpr std::array<OptionSpec, 19> kOptions = {{
-    {"symbologies", 's', "LIST",
-     "symbologies to look for, comma-separated: code128, code39, i2of5, ean13, ean8, codabar, code11, upca, "
-     "upce, or all (default all)",
-     setSymbologies},
+    {"symbologies", 's', "LIST", kSymbologiesHelp, setSymbologies},
     {"count", 'n', "N", "barcodes to find per file (default 1)", setCount},
     {"verify-check-digit", '\0', "", "take the last character of Code 39 and Interleaved 2 of 5 as a check character and accept "
      "only symbols where it is right (no effect on the other symbologies)",
@@ -326,6 +309,16 @@ std::string wrapped(std::string_view text, std::size_t indent, std::size_t width
     return out;
 }
 
+std::string helpOf(const OptionSpec& spec) {
+    std::string help(spec.help);
+    const std::size_t mark = help.find(kNamesMark);
+    if (mark == std::string::npos) return help;
+    // "a, b, or all": the last name before "all" takes "or".
+    std::string names = symbologyChoices();
+    names.insert(names.size() - kAllSymbologies.size(), "or ");
+    return help.replace(mark, kNamesMark.size(), names);
+}
+
 std::string optionColumn(const OptionSpec& spec) {
     std::string column = spec.shortName != '\0' ? std::string("-") + spec.shortName + ", " : "    ";
     column += "--" + std::string(spec.longName);
@@ -354,7 +347,7 @@ std::string usageText() {
         std::string line = "  " + optionColumn(spec);
         line += line.size() < kHelpColumn ? std::string(kHelpColumn - line.size(), ' ')
                                           : "\n" + std::string(kHelpColumn, ' ');
-        text += line + wrapped(spec.help, kHelpColumn, kLineWidth) + "\n";
+        text += line + wrapped(helpOf(spec), kHelpColumn, kLineWidth) + "\n";
     }
     text +=
         "\nText output: one line per barcode on standard output, FILE: SYMBOLOGY: TEXT, with a backslash\n"
@@ -375,4 +368,4 @@ std::string usageText() {
     return text;
 }
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

@@ -1,4 +1,5 @@
-// The command line of vantry-scan: options, their values and the usage text.
+// The command line of vantry-scan, which the Python package reads as well:
+// options, their values and the usage text.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 #include "engine/reader.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 
 enum class OutputFormat { Text, Json };
 
@@ -54,4 +55,4 @@ ParseOutcome parseCommandLine(const std::vector<std::string_view>& args);
 
 std::string usageText();
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

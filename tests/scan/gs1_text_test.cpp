@@ -1,10 +1,10 @@
-#include "cli/gs1_text.h"
+#include "scan/gs1_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 struct ElementCase {
@@ -85,4 +85,4 @@ TEST(Gs1Text, ReportTextsBecomeElementStrings) {
 }
 
 }  // namespace
-}  // namespace vantry::cli
+}  // namespace vantry::scan

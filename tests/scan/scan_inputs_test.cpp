@@ -1,7 +1,8 @@
-#include "cli/scan_inputs.h"
+#include "scan/scan_inputs.h"
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -9,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <QTemporaryDir>
-
-namespace vantry::cli {
+namespace vantry::scan {
 
 void PrintTo(const ScanInput& input, std::ostream* out) { *out << "{" << input.name << ", \"" << input.error << "\"}"; }
 
@@ -21,9 +20,29 @@ namespace fs = std::filesystem;
 
 const std::vector<std::string> kSuffixes = {"bmp", "gif", "jpg", "png", "webp"};
 
+// A fresh folder under the system's temporary one, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "scan-inputs-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 class ScanInputsTest : public testing::Test {
 protected:
-    std::string root() const { return dir_.path().toStdString(); }
+    void SetUp() override { ASSERT_FALSE(dir_.path().empty()) << "no temporary folder"; }
+    std::string root() const { return dir_.path(); }
     std::string at(const std::string& relative) const { return root() + "/" + relative; }
 
     void touch(const std::string& relative) {
@@ -33,7 +52,7 @@ protected:
     void folder(const std::string& relative) { fs::create_directories(at(relative)); }
     void link(const std::string& relative, const std::string& target) { fs::create_symlink(target, at(relative)); }
 
-    QTemporaryDir dir_;
+    ScratchFolder dir_;
 };
 
 TEST_F(ScanInputsTest, AFolderBecomesItsImageFilesInSortedOrderDepthFirst) {
@@ -100,4 +119,4 @@ TEST_F(ScanInputsTest, EntriesThatCannotBeReadAreKeptForTheScanToReport) {
 }
 
 }  // namespace
-}  // namespace vantry::cli
+}  // namespace vantry::scan

@@ -1,11 +1,11 @@
-#include "cli/gs1_text.h"
+#include "scan/gs1_text.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "cli/gs1_ai_table.h"
+#include "scan/gs1_ai_table.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 constexpr char kGroupSeparator = '\x1D';
@@ -49,7 +49,10 @@ private:
         const std::optional<std::string_view> field = readField(*row);
         if (!field) return "field (" + std::string(identifier) + ") " + fieldProblem(*row);
         if (row->numeric && !allDigits(*field)) return "field (" + std::string(identifier) + ") is not all digits";
-        out_ += "(" + std::string(identifier) + ")" + std::string(*field);
+        out_ += '(';
+        out_ += identifier;
+        out_ += ')';
+        out_ += *field;
         return {};
     }
 
@@ -104,4 +107,4 @@ void applyGs1Text(FileReport& report) {
     }
 }
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

@@ -1,4 +1,4 @@
-#include "cli/report_format.h"
+#include "scan/report_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/types.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 using namespace std::string_literals;
@@ -124,4 +124,4 @@ TEST(ReportFormat, JsonFileNamesThatAreNotUtf8StillGiveValidJson) {
 }
 
 }  // namespace
-}  // namespace vantry::cli
+}  // namespace vantry::scan

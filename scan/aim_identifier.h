@@ -7,7 +7,7 @@
 
 #include "engine/types.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 
 // The identifier of a symbol of the given symbology read with options: the
 // modifier reflects the check character verification and Full ASCII options
@@ -19,4 +19,4 @@ std::string aimIdentifier(std::uint32_t symbology, const DecodeOptions& options,
 // The mapping in words, for the usage text.
 std::string aimIdentifierHelp();
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace vantry::cli {
+namespace vantry::scan {
 
 struct Gs1Identifier {
     // The digits that pick the row. Families share a row: "31" stands for the
@@ -149,4 +149,4 @@ constexpr bool lengthsConsistent(const std::array<Gs1Identifier, 100>& rows) {
 }
 static_assert(lengthsConsistent(kGs1Identifiers));
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

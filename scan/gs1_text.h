@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/file_report.h"
+#include "scan/file_report.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 
 struct Gs1Text {
     std::string text;     // the element strings, when the data parse
@@ -23,4 +23,4 @@ Gs1Text formatGs1ElementStrings(std::string_view message);
 // warning naming the file and what is wrong.
 void applyGs1Text(FileReport& report);
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

@@ -1,13 +1,13 @@
-#include "cli/report_format.h"
+#include "scan/report_format.h"
 
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "app/core/symbology_names.h"
-#include "app/core/text_escape.h"
+#include "scan/symbology_table.h"
+#include "scan/text_escape.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -19,7 +19,7 @@ Json barcodeJson(const FoundBarcode& barcode) {
     Json corners = Json::array();
     for (const Point& corner : barcode.corners) corners.push_back({corner.x, corner.y});
     Json object;
-    object["symbology"] = std::string(SymbologyDisplayName(barcode.symbology));
+    object["symbology"] = std::string(symbologyDisplayName(barcode.symbology));
     object["aim"] = barcode.aim;
     object["text"] = bytesAsCodePoints(barcode.text);
     object["data"] = bytesAsCodePoints(barcode.data);
@@ -40,7 +40,7 @@ TextLines formatText(const FileReport& report) {
     }
     if (report.barcodes.empty()) lines.err = file + ": no barcode found\n";
     for (const FoundBarcode& barcode : report.barcodes) {
-        lines.out += file + ": " + std::string(SymbologyDisplayName(barcode.symbology)) + ": " +
+        lines.out += file + ": " + std::string(symbologyDisplayName(barcode.symbology)) + ": " +
                      escapeText(barcode.text) + "\n";
     }
     return lines;
@@ -69,4 +69,4 @@ std::string formatJson(const FileReport& report) {
     return object.dump(-1, ' ', true, Json::error_handler_t::replace);
 }
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

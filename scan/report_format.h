@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "cli/file_report.h"
+#include "scan/file_report.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 
 struct TextLines {
     std::string out;  // for standard output: one line per barcode
@@ -22,4 +22,4 @@ std::string formatWarnings(const FileReport& report);
 // beyond it, and every control character, is written as \uXXXX.
 std::string formatJson(const FileReport& report);
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

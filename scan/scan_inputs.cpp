@@ -1,4 +1,4 @@
-#include "cli/scan_inputs.h"
+#include "scan/scan_inputs.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <set>
 #include <utility>
 
-#include "cli/standard_input.h"
+#include "scan/standard_input.h"
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 bool isFolder(const std::string& argument, struct stat& info) {
@@ -148,4 +148,4 @@ bool namesAFolder(const std::vector<std::string>& arguments) {
     });
 }
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

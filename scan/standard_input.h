@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace vantry::cli {
+namespace vantry::scan {
 
 // The name a scan of standard input is given and reported under.
 constexpr char kStandardInputName[] = "-";
@@ -24,4 +24,4 @@ struct InputBytes {
 // typed it) and anything longer than limit bytes.
 InputBytes readAllInput(int fd, std::size_t limit = kStandardInputLimitBytes);
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan

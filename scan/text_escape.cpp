@@ -1,4 +1,4 @@
-#include "app/core/text_escape.h"
+#include "scan/text_escape.h"
 
 #include <array>
 #include <cstdint>

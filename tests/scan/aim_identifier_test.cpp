@@ -1,10 +1,10 @@
-#include "cli/aim_identifier.h"
+#include "scan/aim_identifier.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vantry::cli {
+namespace vantry::scan {
 namespace {
 
 struct Switches {
@@ -64,4 +64,4 @@ TEST(AimIdentifier, Gs1128IsCodeOneWhateverItsCheckCharacter) {
 }
 
 }  // namespace
-}  // namespace vantry::cli
+}  // namespace vantry::scan

@@ -1,4 +1,4 @@
-#include "app/core/settings.h"
+#include "scan/settings.h"
 
 #include <limits>
 

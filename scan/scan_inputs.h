@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vantry::cli {
+namespace vantry::scan {
 
 // One entry of the scan. When error is set the entry is reported as a file
 // that could not be read, with that reason, and nothing is decoded.
@@ -30,4 +30,4 @@ std::vector<ScanInput> expandInputs(const std::vector<std::string>& arguments,
 // expansion needs the image suffixes.
 bool namesAFolder(const std::vector<std::string>& arguments);
 
-}  // namespace vantry::cli
+}  // namespace vantry::scan
