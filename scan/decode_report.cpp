@@ -9,6 +9,8 @@
 namespace vantry::scan {
 namespace {
 
+constexpr char kNoPixelsText[] = "the image has a size but no pixels";
+
 std::string bytesOf(const ByteBuffer& buffer) {
     return std::string(reinterpret_cast<const char*>(buffer.bytes()), buffer.length());
 }
@@ -52,6 +54,7 @@ FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOpti
     const int status = reader.decode(grey, results, region ? &*region : nullptr);
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (status == READER_BAD_REGION) return failedReport(std::move(report), rejectedRegionText(*region, grey));
+    if (status == READER_NO_PIXELS) return failedReport(std::move(report), kNoPixelsText);
     if (status != READER_OK) return failedReport(std::move(report), loadErrorText(LoadError::NoMemory));
     for (std::uint32_t i = 0; i < results.count(); ++i) {
         report.barcodes.push_back(found(results[i]));
