@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include "grey_array.h"
@@ -19,8 +18,10 @@ namespace {
 // Copies and decodes with the GIL released, so that threads work side by
 // side; image, held by the caller, keeps the pixels alive meanwhile. The
 // report is vantry-scan's own: same decoding, same region check, same timing.
-scan::FileReport decodeArray(std::string file, const py::array& image, const ScanOptions& options) {
-    const PixelView view = viewOf(image);
+// The buffer is released, with the GIL held again, when the call ends.
+scan::FileReport decodeArray(std::string file, const py::buffer& image, const ScanOptions& options) {
+    const py::buffer_info buffer = image.request();
+    const PixelView view = viewOf(image, buffer);
     scan::FileReport report;
     report.file = std::move(file);
     const py::gil_scoped_release released;
@@ -45,7 +46,7 @@ py::tuple barcodeTuple(const scan::FoundBarcode& barcode) {
                           barcode.aim, barcode.gs1 != GS1_NONE);
 }
 
-py::list decode(const py::array& image, const ScanOptions& options) {
+py::list decode(const py::buffer& image, const ScanOptions& options) {
     const scan::FileReport report = decodeArray({}, image, options);
     // Only a region that does not fit the image, or memory, makes a scan fail here.
     if (!report.ok) throw py::value_error(report.error);
@@ -54,7 +55,7 @@ py::list decode(const py::array& image, const ScanOptions& options) {
     return barcodes;
 }
 
-std::string scanJson(const std::string& file, const py::array& image, const ScanOptions& options) {
+std::string scanJson(const std::string& file, const py::buffer& image, const ScanOptions& options) {
     return scan::formatJson(decodeArray(file, image, options));
 }
 
@@ -69,9 +70,9 @@ std::string failureJson(const std::string& file, const std::string& error) {
 
 void bindDecoding(py::module_& module) {
     module.def("decode", &decode, py::arg("image"), py::arg("options"),
-               "Decodes a uint8 array; returns (symbology bit, name, text, data, corners, forward, aim, gs1) tuples.");
+               "Decodes a uint8 array or buffer; returns (symbology bit, name, text, data, corners, forward, aim, gs1) tuples.");
     module.def("scan_json", &scanJson, py::arg("file"), py::arg("image"), py::arg("options"),
-               "Decodes a uint8 array and returns vantry-scan's JSON record for it, under the name file.");
+               "Decodes a uint8 array or buffer and returns vantry-scan's JSON record for it, under the name file.");
     module.def("failure_json", &failureJson, py::arg("file"), py::arg("error"),
                "vantry-scan's JSON record for a file that could not be read.");
 }

@@ -4,14 +4,17 @@ Files are loaded with Pillow and turned into the pixels vantry-scan's loader
 gives for the same file, so that both read the same barcodes: colour through
 the application's 299/587/114 luma weights (in the compiled module), alpha
 ignored, 16-bit grey scaled to 8 bits with rounding. Failures carry
-vantry-scan's wording.
+vantry-scan's wording, from the scan layer's table of loader messages.
+
+NumPy is needed only for arrays and for images of more than 8 bits a
+channel: 8-bit images reach the compiled module as memory views.
 """
 
 import errno
 import os
+import sys
 import warnings
 
-import numpy as np
 from PIL import Image, UnidentifiedImageError
 
 from . import _vantry
@@ -110,26 +113,45 @@ def load_file(path):
             return pil_array(image)
 
 
+def _byte_view(image):
+    """The bytes of an image of one byte a channel as a 2-D (grey) or 3-D memory view."""
+    channels = len(image.getbands())
+    shape = (image.height, image.width) if channels == 1 else (image.height, image.width, channels)
+    return memoryview(image.tobytes()).cast("B", shape)
+
+
+def _sixteen_bit_array(image):
+    """16-bit grey (PNG, TIFF) scaled as vantry-scan's loader scales it."""
+    import numpy as np
+
+    values = np.asarray(image, dtype=np.float64 if image.mode == "F" else np.int64)
+    values = np.clip(values, 0, _SIXTEEN_BIT_MAX)
+    return ((values + _SIXTEEN_TO_EIGHT_BITS // 2) // _SIXTEEN_TO_EIGHT_BITS).astype(np.uint8)
+
+
 def pil_array(image):
-    """A Pillow image as a uint8 array: 2-D grey, or 3-D RGB / RGBA for the luma conversion."""
+    """A Pillow image as uint8 pixels: 2-D grey, or 3-D RGB / RGBA for the luma conversion."""
     mode = image.mode
     if mode in ("L", "RGB", "RGBA", "RGBX"):
-        return np.asarray(image)
+        return _byte_view(image)
     if mode in ("I", "F") or mode.startswith("I;16"):
-        # 16-bit grey (PNG, TIFF) scaled as vantry-scan's loader scales it.
-        values = np.asarray(image, dtype=np.float64 if mode == "F" else np.int64)
-        values = np.clip(values, 0, _SIXTEEN_BIT_MAX)
-        return ((values + _SIXTEEN_TO_EIGHT_BITS // 2) // _SIXTEEN_TO_EIGHT_BITS).astype(np.uint8)
+        return _sixteen_bit_array(image)
     if mode in ("1", "LA", "La"):
-        return np.asarray(image.convert("L"))
+        return _byte_view(image.convert("L"))
     if mode in ("P", "PA"):
-        return np.asarray(image.convert("RGBA"))
-    return np.asarray(image.convert("RGB"))
+        return _byte_view(image.convert("RGBA"))
+    return _byte_view(image.convert("RGB"))
+
+
+def _is_numpy_array(image):
+    # An array exists only once NumPy is imported, so the check never imports it.
+    numpy = sys.modules.get("numpy")
+    return numpy is not None and isinstance(image, numpy.ndarray)
 
 
 def as_array(image):
-    """The array the compiled module decodes for any image read() takes."""
-    if isinstance(image, np.ndarray):
+    """The pixels the compiled module decodes for any image read() takes."""
+    if _is_numpy_array(image):
         return image
     if isinstance(image, Image.Image):
         return pil_array(image)
