@@ -362,6 +362,29 @@ TEST_F(ScanCommandTest, ABitmapIsReadWithoutLoadingFonts) {
     EXPECT_EQ(run.err, "");
 }
 
+// The formats Qt reads without a plugin are read without loading any: the
+// dynamic loader, asked to, lists every library loaded after start-up.
+TEST_F(ScanCommandTest, BuiltInFormatsAreReadWithoutLoadingImagePlugins) {
+    const Picture symbol = render(spec(SYM_CODE39, "BUILT-IN"));
+    std::string pgm = "P5\n" + std::to_string(symbol.width) + " " + std::to_string(symbol.height) + "\n255\n";
+    pgm.append(symbol.pixels.begin(), symbol.pixels.end());
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"PNG", pictureFile("symbol.png", symbol)},
+        {"PGM", bytesFile("symbol.pgm", pgm)},
+        {"PNG named otherwise", pictureFile("symbol.jpg", symbol)},
+    };
+    for (const Case& c : cases) {
+        const ScanRun run = runScan({c.file}, {{"LD_DEBUG", "files"}});
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.out, c.file + ": Code 39: BUILT-IN\n") << c.name;
+        EXPECT_EQ(run.err.find("dynamically loaded"), std::string::npos) << c.name << "\n" << run.err;
+    }
+}
+
 // The SVG reader lays out text, which needs a GUI application object even
 // though nothing is shown.
 TEST_F(ScanCommandTest, AnImageWithTextIsReadWithoutADisplay) {

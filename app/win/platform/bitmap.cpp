@@ -38,6 +38,27 @@ constexpr char kEmfSignature[] = " EMF";
 constexpr unsigned char kPlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
 constexpr int kWmfHeaderWords = 9;
 
+// Formats Qt reads without a plugin, known by their first bytes. To find a
+// reader for a file Qt otherwise loads every image plugin, and the libraries
+// behind them, to let each claim it first, which takes longer than decoding
+// a small picture; none claims these formats, so a file that starts like one
+// is offered to its own reader alone, and the usual search runs only when
+// that reader turns it down.
+struct BuiltInFormat {
+    std::string_view magic;
+    const char* name;
+};
+constexpr std::array<BuiltInFormat, 8> kBuiltInFormats = {{
+    {std::string_view("\x89PNG\r\n\x1a\n", 8), "png"},
+    {"BM", "bmp"},
+    {"P1", "pbm"},
+    {"P4", "pbm"},
+    {"P2", "pgm"},
+    {"P5", "pgm"},
+    {"P3", "ppm"},
+    {"P6", "ppm"},
+}};
+
 int fail(int status, const std::string& text, std::string* message) {
     if (message != nullptr) *message = text;
     return status;
@@ -122,16 +143,36 @@ QImage colourBlock(const QImage& image) {
     }
 }
 
+// The reader Qt has without a plugin for a file starting with head, by its
+// name; nullptr for any other file.
+const char* builtInFormatOf(const QByteArray& head) {
+    const std::string_view start(head.constData(), static_cast<std::size_t>(head.size()));
+    for (const BuiltInFormat& format : kBuiltInFormats) {
+        if (start.starts_with(format.magic)) return format.name;
+    }
+    return nullptr;
+}
+
+// A second guard behind the size check in decode, for readers that learn an
+// image's size only while decoding it. Readers of 16-bit channels decode into
+// 8 bytes a pixel before the conversion, hence the room above the limit.
+void limitAllocation(QImageReader& reader) {
+    reader.setAllocationLimit(kReaderAllocationFactor * scan::kImageAllocationLimitMiB);
+}
+
 // Decodes the open device; metafileName says whether its name ends like a metafile's.
 int loadFromDevice(QIODevice& device, bool metafileName, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
     try {
         const QByteArray head = device.peek(kSniffBytes);
+        if (const char* format = builtInFormatOf(head)) {
+            QImageReader builtIn(&device, format);
+            builtIn.setAutoDetectImageFormat(false);
+            limitAllocation(builtIn);
+            // Its reader only peeks at the device to turn a file down.
+            if (builtIn.canRead()) return decode(builtIn, bitmap, message);
+        }
         QImageReader reader(&device);
-        // A second guard behind the size check in decode, for readers that
-        // learn an image's size only while decoding it. Readers of 16-bit
-        // channels decode into 8 bytes a pixel before the conversion, hence
-        // the room above the limit.
-        reader.setAllocationLimit(kReaderAllocationFactor * scan::kImageAllocationLimitMiB);
+        limitAllocation(reader);
         if (!reader.canRead()) return unreadableFormat(metafileName, head, message);
         return decode(reader, bitmap, message);
     } catch (const std::bad_alloc&) {
