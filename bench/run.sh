@@ -100,6 +100,11 @@ if [ "${1:-}" = "--speed" ]; then
     convert -size 4000x3000 xc:gray70 -seed 7 -attenuate 0.5 +noise Gaussian -colorspace Gray "$work/noise.png"
     mv "$work/noise.png" "$noise"
   fi
+  # A small picture, where starting the process is most of the time: each
+  # reader is started once per run, $small_runs runs one after another.
+  small="$images/white-100x100.png"
+  small_runs=20
+  [ -f "$small" ] || convert -size 100x100 xc:white "$small"
   files=()
   photo=""
   photo_source=""
@@ -146,8 +151,18 @@ if [ "${1:-}" = "--speed" ]; then
     time_process "$measure" zxing ZXingReader "$@"
     time_process "$measure" zbar zbarimg "$@"
   }
+  # Starts a reader's command $small_runs times on the small picture, in one timed shell.
+  time_small() {
+    local reader="$1"
+    shift
+    time_process small "$reader" bash -c 'for ((i = 0; i < $0; i++)); do "$@" >/dev/null 2>&1; done' \
+      "$small_runs" "$@" "$small"
+  }
   for round in 1 2 3; do
     echo "speed: round $round of 3, whole processes" >&2
+    time_small default "$scan" -j 1
+    time_small zxing ZXingReader
+    time_small zbar zbarimg
     if [ ${#files[@]} -gt 0 ]; then time_readers corpus "${files[@]}"; fi
     time_readers noise "$noise"
     if [ -n "$photo" ]; then time_readers photo "$photo"; fi
@@ -186,7 +201,7 @@ if [ "${1:-}" = "--speed" ]; then
   echo "ZXingReader and zbarimg with their defaults (every format). Corpus: ${#files[@]} image files in one process per reader. Photo: falsepositives-1/${photo_source##*/} enlarged to 4000 x 3000."
   echo
   # The peak memory goals: what vantry-scan took on the enlarged photograph at fab65e3.
-  awk -v files="${#files[@]}" -v fast_kib=89388 -v default_kib=89420 '
+  awk -v files="${#files[@]}" -v runs="$small_runs" -v fast_kib=89388 -v default_kib=89420 '
     {
       key = $1 SUBSEP $2
       if (!(key in s) || $3 < s[key]) s[key] = $3
@@ -205,6 +220,7 @@ if [ "${1:-}" = "--speed" ]; then
     END {
       printf "| whole process | Vantry | ZXingReader | zbarimg | Vantry / ZXingReader | Vantry / zbarimg | goal | met |\n"
       printf "|---|---|---|---|---|---|---|---|\n"
+      time_row("one 100 × 100 PNG, " runs " processes, default, s", "small", "default", 2.0)
       time_row("corpus, " files " files, default, s", "corpus", "default", 1.0)
       time_row("corpus, " files " files, --fast, s", "corpus", "fast", 1.0)
       time_row("4000 x 3000 grey noise, default, s", "noise", "default", 1.5)

@@ -1,10 +1,10 @@
 #include "cli/annotate.h"
 
 #include <cstdint>
+#include <memory>
 
 #include <QByteArray>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 
 #include "app/core/overlay.h"
@@ -15,13 +15,10 @@
 namespace vantry::cli {
 namespace {
 
-char kPlatformOption[] = "-platform";
-char kOffscreenPlatform[] = "offscreen";
-
 constexpr double kMillisecondsPerSecond = 1000.0;
 
-void fillResults(const FileReport& report, ResultList& results) {
-    for (const FoundBarcode& barcode : report.barcodes) {
+void fillResults(const scan::FileReport& report, ResultList& results) {
+    for (const scan::FoundBarcode& barcode : report.barcodes) {
         BarcodeResult result;
         result.symbology = barcode.symbology;
         for (const char byte : barcode.text) result.text.push(static_cast<std::uint8_t>(byte));
@@ -38,14 +35,7 @@ double labelSeconds(double seconds) {
 
 }  // namespace
 
-OffscreenGui::OffscreenGui(const char* programName)
-    : argc_(3), argv_{const_cast<char*>(programName), kPlatformOption, kOffscreenPlatform, nullptr} {
-    application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-}
-
-OffscreenGui::~OffscreenGui() = default;
-
-std::string writeAnnotatedImage(const FileReport& report, const std::string& out, const std::string* imageBytes) {
+std::string writeAnnotatedImage(const scan::FileReport& report, const std::string& out, const std::string* imageBytes) {
     std::unique_ptr<Bitmap> bitmap;
     std::string message;
     const int status =

@@ -3,36 +3,19 @@
 // that a user without a display sees what the application would show.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "cli/file_report.h"
-
-class QGuiApplication;
+#include "scan/file_report.h"
 
 namespace vantry::cli {
 
-// Text drawing needs a GUI application object for its fonts. This one runs
-// on the offscreen platform, so annotating needs no display.
-class OffscreenGui {
-public:
-    explicit OffscreenGui(const char* programName);
-    ~OffscreenGui();
-    OffscreenGui(const OffscreenGui&) = delete;
-    OffscreenGui& operator=(const OffscreenGui&) = delete;
-
-private:
-    int argc_;
-    char* argv_[4];
-    std::unique_ptr<QGuiApplication> application_;
-};
-
 // Writes the image of report's file to out with report's barcodes outlined,
 // tinted and labelled, or with the not-found notice when there are none.
+// Drawing text needs a GUI application object (see QtApplication).
 // imageBytes, when given, holds the image itself (read from standard input),
 // which is then not loaded from the file. Returns what went wrong, or an
 // empty string.
-std::string writeAnnotatedImage(const FileReport& report, const std::string& out,
+std::string writeAnnotatedImage(const scan::FileReport& report, const std::string& out,
                                 const std::string* imageBytes = nullptr);
 
 }  // namespace vantry::cli

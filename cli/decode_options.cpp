@@ -1,46 +1,14 @@
 #include "cli/decode_options.h"
 
-#include "app/core/settings.h"
 #include "app/win/platform/qt_settings_store.h"
+#include "scan/starting_options.h"
 
 namespace vantry::cli {
-namespace {
-
-// A profile with nothing stored: every key reads as its default.
-class FirstRunStore final : public SettingsStore {
-public:
-    std::uint32_t readInteger(std::string_view, std::string_view, std::uint32_t fallback) override {
-        return fallback;
-    }
-    void writeInteger(std::string_view, std::string_view, std::uint32_t) override {}
-};
-
-}  // namespace
 
 DecodeOptions startingOptions(bool useProfile) {
-    DecodeOptions options;
-    if (useProfile) {
-        QtSettingsStore profile;
-        exchangeSettings(options, profile, true);
-    } else {
-        FirstRunStore firstRun;
-        exchangeSettings(options, firstRun, true);
-        options.tryHarder = 1;
-    }
-    return options;
-}
-
-void applyOverrides(const OptionOverrides& overrides, DecodeOptions& options) {
-    if (overrides.symbologyMask) options.symbologyMask = *overrides.symbologyMask;
-    if (overrides.barcodesToFind) options.barcodesToFind = *overrides.barcodesToFind;
-    if (overrides.verifyCheckDigit) options.verifyCheckDigit = 1;
-    if (overrides.hideCheckDigit) options.showCheckDigit = 0;
-    if (overrides.showStartStop) options.showStartStop = 1;
-    if (overrides.code39Extended) options.code39Extended = 1;
-    if (overrides.upceToUpca) options.upceToUpca = 1;
-    if (overrides.tryHarder) options.tryHarder = *overrides.tryHarder ? 1 : 0;
-    if (overrides.readAddOns) options.readAddOns = 1;
-    if (overrides.minItfDigits) options.minItfDigits = *overrides.minItfDigits;
+    if (!useProfile) return scan::firstRunOptions();
+    QtSettingsStore profile;
+    return scan::profileOptions(profile);
 }
 
 }  // namespace vantry::cli

@@ -1,17 +1,12 @@
-// The decode options a scan runs with: a starting point, then the command line.
+// The decode options vantry-scan starts from, before its command line applies.
 #pragma once
 
-#include "cli/command_line.h"
 #include "engine/types.h"
 
 namespace vantry::cli {
 
-// The desktop application's options: those saved in its profile when
-// useProfile is set, else those of its first run (all nine symbologies, one
-// barcode, check characters shown, the other switches off), except that the
-// command tries harder by default: without a profile the thorough engine is on.
+// The options saved in the desktop application's profile when useProfile is
+// set, read through Qt; else the scan layer's first-run options.
 DecodeOptions startingOptions(bool useProfile);
-
-void applyOverrides(const OptionOverrides& overrides, DecodeOptions& options);
 
 }  // namespace vantry::cli

@@ -14,20 +14,23 @@
 
 #include "app/win/platform/image_formats.h"
 #include "cli/annotate.h"
-#include "cli/command_line.h"
 #include "cli/decode_options.h"
-#include "cli/file_report.h"
-#include "cli/gs1_text.h"
 #include "cli/job_pool.h"
 #include "cli/progress_bar.h"
-#include "cli/report_format.h"
+#include "cli/qt_application.h"
 #include "cli/scan_file.h"
-#include "cli/scan_inputs.h"
-#include "cli/standard_input.h"
+#include "scan/command_line.h"
+#include "scan/file_report.h"
+#include "scan/gs1_text.h"
+#include "scan/report_format.h"
+#include "scan/scan_inputs.h"
+#include "scan/standard_input.h"
+#include "scan/starting_options.h"
 
 namespace {
 
 using namespace vantry::cli;
+using namespace vantry::scan;
 
 // Image readers report damaged files through Qt's warnings as well; each file's
 // own error line says it better, so only critical messages get through.
@@ -78,16 +81,25 @@ FileReport scanInput(const ScanInput& input, const std::optional<InputBytes>& st
     return report;
 }
 
-int scan(const ScanRequest& request) {
+// Every image reader is loaded to learn which suffixes name image files, so
+// they are asked for only when a folder is to be searched.
+std::vector<std::string> suffixesToSearchFor(const std::vector<std::string>& arguments) {
+    if (!namesAFolder(arguments)) return {};
+    return vantry::readableImageSuffixes();
+}
+
+int scan(const ScanRequest& request, const char* programName) {
     vantry::DecodeOptions options = startingOptions(request.useProfile);
     applyOverrides(request.overrides, options);
-    const std::vector<ScanInput> inputs = expandInputs(request.files, vantry::readableImageSuffixes());
+    const std::vector<ScanInput> inputs = expandInputs(request.files, suffixesToSearchFor(request.files));
     if (!request.annotatePath.empty() && inputs.size() != 1) {
         std::fprintf(stderr, "vantry-scan: --annotate: takes one image file, but the folder holds %zu\n",
                      inputs.size());
         return kExitTrouble;
     }
     const std::optional<InputBytes> standardInput = readStandardInputIfNamed(inputs);
+    const QtApplication application(
+        programName, !request.annotatePath.empty() || mayHoldSvg(inputs, standardInput ? &standardInput->bytes : nullptr));
     ProgressBar bar(stderr, inputs.size(), wantsProgressBar(inputs.size(), isatty(STDERR_FILENO) != 0));
     RunTally tally;
     bool annotated = true;
@@ -134,9 +146,5 @@ int main(int argc, char** argv) {
         std::puts("vantry-scan " VANTRY_VERSION);
         return kExitFound;
     }
-    // Annotating draws text, and so do some image readers (SVG): both need a
-    // GUI application object, which the offscreen platform gives without a
-    // display.
-    const OffscreenGui gui(argv[0]);
-    return scan(parsed.request);
+    return scan(parsed.request, argv[0]);
 }

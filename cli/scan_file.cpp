@@ -1,6 +1,5 @@
 #include "cli/scan_file.h"
 
-#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -8,63 +7,12 @@
 #include <QFile>
 
 #include "app/win/platform/bitmap.h"
-#include "cli/aim_identifier.h"
+#include "scan/decode_report.h"
+#include "scan/load_errors.h"
 
 namespace vantry::cli {
-namespace {
 
-std::string bytesOf(const ByteBuffer& buffer) {
-    return std::string(reinterpret_cast<const char*>(buffer.bytes()), buffer.length());
-}
-
-FoundBarcode found(const BarcodeResult& result) {
-    FoundBarcode barcode;
-    barcode.symbology = result.symbology;
-    barcode.text = bytesOf(result.text);
-    barcode.data = bytesOf(result.data);
-    barcode.corners = result.corners;
-    barcode.forward = result.forward != 0;
-    barcode.gs1 = result.gs1;
-    return barcode;
-}
-
-std::string regionText(const Region& region) {
-    return std::to_string(region.x) + "," + std::to_string(region.y) + "," + std::to_string(region.width) + "," +
-           std::to_string(region.height);
-}
-
-std::string rejectedRegionText(const Region& region, const GreyImage& grey) {
-    return "region " + regionText(region) + " does not fit the " + std::to_string(grey.width) + " x " +
-           std::to_string(grey.height) +
-           " image: X and Y must lie before the last column and row, W and H must be above 0";
-}
-
-FileReport failure(FileReport report, std::string error) {
-    report.ok = false;
-    report.error = std::move(error);
-    return report;
-}
-
-}  // namespace
-
-FileReport decodeGrey(FileReport report, const GreyImage& grey, const DecodeOptions& options,
-                      const std::optional<Region>& region) {
-    Reader reader;
-    reader.setOptions(options);
-    ResultList results;
-    const auto start = std::chrono::steady_clock::now();
-    const int status = reader.decode(grey, results, region ? &*region : nullptr);
-    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status == READER_BAD_REGION) return failure(std::move(report), rejectedRegionText(*region, grey));
-    if (status != READER_OK) return failure(std::move(report), "not enough memory to decode the image");
-    for (std::uint32_t i = 0; i < results.count(); ++i) {
-        report.barcodes.push_back(found(results[i]));
-        FoundBarcode& barcode = report.barcodes.back();
-        barcode.aim = aimIdentifier(barcode.symbology, options, barcode.gs1);
-    }
-    report.ok = true;
-    return report;
-}
+using scan::FileReport;
 
 namespace {
 
@@ -78,17 +26,17 @@ FileReport scanLoaded(const std::string& name, Load load, const DecodeOptions& o
     try {
         std::unique_ptr<Bitmap> bitmap;
         std::string message;
-        if (load(bitmap, message) != BITMAP_OK) return failure(std::move(report), message);
+        if (load(bitmap, message) != BITMAP_OK) return scan::failedReport(std::move(report), message);
         GreyImage grey;
         if (!ConvertToGrey(*bitmap, grey)) {
-            return failure(std::move(report), "not enough memory to convert the image to grey");
+            return scan::failedReport(std::move(report), scan::loadErrorText(scan::LoadError::NoMemoryForGrey));
         }
         bitmap.reset();  // the grey copy is all the decode needs
-        return decodeGrey(std::move(report), grey, options, region);
+        return scan::decodeGrey(std::move(report), grey, options, region);
     } catch (const std::exception& error) {
         FileReport fresh;  // report may have been handed on before the throw
         fresh.file = name;
-        return failure(std::move(fresh), std::string("unexpected failure: ") + error.what());
+        return scan::failedReport(std::move(fresh), std::string("unexpected failure: ") + error.what());
     }
 }
 

@@ -54,10 +54,27 @@ bool Reader::crop(const GreyImage& image, const Region& region) {
     return true;
 }
 
+namespace {
+
+bool claimsPixelsItLacks(const GreyImage& image) {
+    return image.pixels == nullptr && static_cast<std::size_t>(image.width) * image.height != 0;
+}
+
+}  // namespace
+
 int Reader::decode(const GreyImage& image, ResultList& results, const Region* region) {
     try {
+        if (region == nullptr && claimsPixelsItLacks(image)) {
+            // The copy is still allocated, so that a size no memory holds is
+            // reported as such whether or not pixels came with it.
+            working_.allocate(image.width, image.height);
+            working_.clear();
+            return READER_NO_PIXELS;
+        }
         if (region == nullptr) {
             working_.copyFrom(image);
+        } else if (claimsPixelsItLacks(image)) {
+            return READER_NO_PIXELS;
         } else if (image.width < 2 || image.height < 2 || !crop(image, *region)) {
             return READER_BAD_REGION;
         }

@@ -14,6 +14,8 @@ constexpr int READER_BAD_REGION = 2;
 // Not enough memory for the working copy or the scan; results hold what was
 // appended before the allocation failed.
 constexpr int READER_NO_MEMORY = 3;
+// The image claims a width and height but has no pixels to read.
+constexpr int READER_NO_PIXELS = 4;
 
 // The area to decode, in pixels of the caller's image. Bounds are inclusive:
 // an unclamped region is width + 1 columns by height + 1 rows.

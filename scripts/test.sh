@@ -30,6 +30,20 @@ PYTHONPATH=$(echo "$prefix"/lib/python3*/*-packages) /usr/bin/python3 -c \
   'import sys, vantry; r = vantry.read(sys.argv[1]); print("installed python:", r[0].text); sys.exit(r[0].text != sys.argv[2])' \
   examples/ean13.png 5012345678900
 
+# pip in a fresh virtual environment, as a Python user installs the package:
+# setuptools drives CMake, and nothing is downloaded.
+python3_venv="$prefix/venv"
+/usr/bin/python3 -m venv --system-site-packages "$python3_venv"
+"$python3_venv/bin/pip" install --quiet --no-build-isolation --no-index .
+(cd "$prefix" && "$python3_venv/bin/python" - "$OLDPWD/examples" <<'PYTHON'
+import pathlib, sys, vantry
+files = sorted(pathlib.Path(sys.argv[1]).glob("*.png"))
+unread = [f.name for f in files if not vantry.read(f)]
+print(f"pip-installed python: {len(files) - len(unread)} of {len(files)} examples read", *unread)
+sys.exit(1 if unread or not files else 0)
+PYTHON
+)
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTRY_SANITIZE=ON -DVANTRY_BUILD_APP=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/core/symbology_names.h"
-#include "app/core/text_escape.h"
+#include "scan/symbology_table.h"
+#include "scan/text_escape.h"
 
 namespace vantry {
 
@@ -12,7 +12,7 @@ std::string resultsCopyText(const ResultList& results) {
     for (std::uint32_t i = 0; i < results.count(); ++i) {
         const BarcodeResult& result = results[i];
         const std::string_view bytes(reinterpret_cast<const char*>(result.text.bytes()), result.text.length());
-        text += std::string(SymbologyDisplayName(result.symbology)) + ": " + escapeText(bytes) + "\n";
+        text += std::string(scan::symbologyDisplayName(result.symbology)) + ": " + escapeText(bytes) + "\n";
     }
     return text;
 }

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/core/settings.h"
+#include "scan/settings.h"
 #include "engine/types.h"
 
 class CMainFrame;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "app/core/grey_conversion.h"
+#include "scan/grey_conversion.h"
 
 namespace py = pybind11;
 
@@ -21,27 +21,38 @@ constexpr std::size_t kBlueChannel = 2;
 // Positions are 32-bit in the engine.
 constexpr py::ssize_t kLargestSide = std::numeric_limits<std::int32_t>::max();
 
-std::string shapeText(const py::array& array) {
+// The struct module's code of an unsigned byte, as buffers describe their items.
+constexpr char kByteFormat[] = "B";
+
+std::string shapeText(const py::buffer_info& buffer) {
     std::string text = "(";
-    for (py::ssize_t i = 0; i < array.ndim(); ++i) text += (i ? ", " : "") + std::to_string(array.shape(i));
-    return text + (array.ndim() == 1 ? ",)" : ")");
+    for (py::ssize_t i = 0; i < buffer.ndim; ++i) {
+        text += (i ? ", " : "") + std::to_string(buffer.shape[static_cast<std::size_t>(i)]);
+    }
+    return text + (buffer.ndim == 1 ? ",)" : ")");
 }
 
-py::ssize_t channelsOf(const py::array& array) {
-    if (array.ndim() == 2) return kGreyChannels;
-    if (array.ndim() == 3 && (array.shape(2) == kColourChannels || array.shape(2) == kColourAlphaChannels)) {
-        return array.shape(2);
+// A NumPy array names its item type by its dtype; other buffers by their format code.
+std::string itemTypeOf(const py::handle& image, const py::buffer_info& buffer) {
+    if (py::hasattr(image, "dtype")) return py::str(image.attr("dtype"));
+    return buffer.format;
+}
+
+py::ssize_t channelsOf(const py::buffer_info& buffer) {
+    if (buffer.ndim == 2) return kGreyChannels;
+    if (buffer.ndim == 3 && (buffer.shape[2] == kColourChannels || buffer.shape[2] == kColourAlphaChannels)) {
+        return buffer.shape[2];
     }
     throw py::value_error("image: expected a 2-D grey array or a 3-D array with 3 (RGB) or 4 (RGBA) channels, "
-                          "got shape " + shapeText(array));
+                          "got shape " + shapeText(buffer));
 }
 
-void checkSize(const py::array& array) {
-    const py::ssize_t height = array.shape(0);
-    const py::ssize_t width = array.shape(1);
-    if (width == 0 || height == 0) throw py::value_error("image: empty, shape " + shapeText(array));
+void checkSize(const py::buffer_info& buffer) {
+    const py::ssize_t height = buffer.shape[0];
+    const py::ssize_t width = buffer.shape[1];
+    if (width == 0 || height == 0) throw py::value_error("image: empty, shape " + shapeText(buffer));
     if (width > kLargestSide || height > kLargestSide) {
-        throw py::value_error("image: too large, shape " + shapeText(array));
+        throw py::value_error("image: too large, shape " + shapeText(buffer));
     }
 }
 
@@ -68,19 +79,19 @@ void convertColourRow(const PixelView& view, const std::uint8_t* row, std::uint8
 
 }  // namespace
 
-PixelView viewOf(const py::array& array) {
-    if (!array.dtype().is(py::dtype::of<std::uint8_t>())) {
-        throw py::type_error("image: expected dtype uint8, got " + std::string(py::str(array.dtype())));
+PixelView viewOf(const py::handle& image, const py::buffer_info& buffer) {
+    if (buffer.format != kByteFormat || buffer.itemsize != 1) {
+        throw py::type_error("image: expected dtype uint8, got " + itemTypeOf(image, buffer));
     }
     PixelView view;
-    view.channels = static_cast<std::uint32_t>(channelsOf(array));
-    checkSize(array);
-    view.base = static_cast<const std::uint8_t*>(array.data());
-    view.height = static_cast<std::uint32_t>(array.shape(0));
-    view.width = static_cast<std::uint32_t>(array.shape(1));
-    view.rowStride = array.strides(0);
-    view.columnStride = array.strides(1);
-    view.channelStride = array.ndim() == 3 ? array.strides(2) : 0;
+    view.channels = static_cast<std::uint32_t>(channelsOf(buffer));
+    checkSize(buffer);
+    view.base = static_cast<const std::uint8_t*>(buffer.ptr);
+    view.height = static_cast<std::uint32_t>(buffer.shape[0]);
+    view.width = static_cast<std::uint32_t>(buffer.shape[1]);
+    view.rowStride = buffer.strides[0];
+    view.columnStride = buffer.strides[1];
+    view.channelStride = buffer.ndim == 3 ? buffer.strides[2] : 0;
     return view;
 }
 

@@ -1,9 +1,10 @@
-// NumPy arrays in, the engine's grey image out.
+// Pixel buffers in (NumPy arrays, or the memory views the package makes of
+// Pillow images without NumPy), the engine's grey image out.
 #pragma once
 
 #include <cstdint>
 
-#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
 
 #include "engine/types.h"
 
@@ -22,10 +23,11 @@ struct PixelView {
     pybind11::ssize_t channelStride = 0;
 };
 
-// Checks a 2-D uint8 array (grey) or a 3-D one with 3 or 4 channels. Throws
-// pybind11::type_error for another dtype, pybind11::value_error for another
-// shape or an empty image. The array must outlive the view.
-PixelView viewOf(const pybind11::array& array);
+// Checks a 2-D buffer of bytes (grey) or a 3-D one with 3 or 4 channels.
+// Throws pybind11::type_error for another item type, pybind11::value_error for
+// another shape or an empty image. image is the buffer's owner, named in
+// messages; the buffer must outlive the view.
+PixelView viewOf(const pybind11::handle& image, const pybind11::buffer_info& buffer);
 
 // Copies the pixels into grey, colour through the application's luma weights
 // (alpha is ignored, as the application ignores it). Throws std::bad_alloc.

@@ -9,10 +9,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "app/win/platform/bitmap.h"
-#include "cli/command_line.h"
 #include "decoding.h"
+#include "scan/command_line.h"
+#include "scan/load_errors.h"
 #include "scan_options.h"
+#include "scan_tables.h"
 
 namespace py = pybind11;
 using vantry::python::ScanOptions;
@@ -47,11 +48,11 @@ ScanOptions optionsFromState(const py::tuple& state) {
 }
 
 py::dict commandDict(const vantry::python::ScanCommand& command) {
-    const vantry::cli::ScanRequest& request = command.request;
+    const vantry::scan::ScanRequest& request = command.request;
     py::dict parsed;
     parsed["options"] = command.options;
     parsed["files"] = request.files;
-    parsed["json"] = request.format == vantry::cli::OutputFormat::Json;
+    parsed["json"] = request.format == vantry::scan::OutputFormat::Json;
     parsed["jobs"] = request.jobs;
     parsed["annotate"] = request.annotatePath;
     parsed["help"] = request.showHelp;
@@ -75,9 +76,10 @@ PYBIND11_MODULE(_vantry, module) {
         "parse_command_line",
         [](const std::vector<std::string>& args) { return commandDict(vantry::python::parseScanCommand(args)); },
         py::arg("args"), "A vantry-scan command line as a dict; ValueError on a usage error.");
-    module.def("scan_usage", &vantry::cli::usageText, "vantry-scan's usage text.");
+    module.def("scan_usage", &vantry::scan::usageText, "vantry-scan's usage text.");
     module.attr("__version__") = VANTRY_VERSION;
-    module.attr("IMAGE_ALLOCATION_LIMIT_MIB") = vantry::kImageAllocationLimitMiB;
+    module.attr("IMAGE_ALLOCATION_LIMIT_MIB") = vantry::scan::kImageAllocationLimitMiB;
+    vantry::python::bindScanTables(module);
 
     vantry::python::bindDecoding(module);
 }

@@ -4,7 +4,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "cli/decode_options.h"
+#include "scan/starting_options.h"
 
 namespace vantry::python {
 namespace {
@@ -12,10 +12,15 @@ namespace {
 // Stands for the image in a command line that only carries options.
 constexpr char kImagePlaceholder[] = "<image>";
 
-cli::ParseOutcome parse(const std::vector<std::string>& args) {
+// The desktop profile is stored through Qt, which the module does not load.
+constexpr char kProfileRefused[] =
+    "--profile: the desktop application's saved options are read by vantry-scan only; name the options instead";
+
+scan::ParseOutcome parse(const std::vector<std::string>& args) {
     const std::vector<std::string_view> views(args.begin(), args.end());
-    cli::ParseOutcome outcome = cli::parseCommandLine(views);
+    scan::ParseOutcome outcome = scan::parseCommandLine(views);
     if (!outcome.error.empty()) throw pybind11::value_error(outcome.error);
+    if (outcome.request.useProfile) throw pybind11::value_error(kProfileRefused);
     return outcome;
 }
 
@@ -24,8 +29,8 @@ cli::ParseOutcome parse(const std::vector<std::string>& args) {
 ScanCommand parseScanCommand(const std::vector<std::string>& args) {
     ScanCommand command;
     command.request = parse(args).request;
-    command.options.decode = cli::startingOptions(command.request.useProfile);
-    cli::applyOverrides(command.request.overrides, command.options.decode);
+    command.options.decode = scan::firstRunOptions();
+    scan::applyOverrides(command.request.overrides, command.options.decode);
     command.options.region = command.request.region;
     return command;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "scan/command_line.h"
 #include "engine/reader.h"
 
 namespace vantry::python {
@@ -19,7 +19,7 @@ struct ScanOptions {
 // What the batch scanner takes from a vantry-scan command line.
 struct ScanCommand {
     ScanOptions options;
-    cli::ScanRequest request;
+    scan::ScanRequest request;
 };
 
 // Parses vantry-scan arguments (options and files). Throws

@@ -32,8 +32,8 @@ be a file or a folder, searched recursively for image files.
 
 DECODE OPTIONS are those of vantry-scan (vantry-scan --help): -s/--symbologies, -n/--count,
 --region, --verify-check-digit, --hide-check-digit, --show-start-stop, --code39-extended,
---upce-to-upca, --fast, --try-harder, --profile and the others it lists; --annotate and --jobs
-are vantry-scan's own.
+--upce-to-upca, --fast, --try-harder and the others it lists; --annotate, --jobs and
+--profile (the desktop application's saved options, stored through Qt) are vantry-scan's own.
 
 Exit status: 0 when every file was read and a barcode was found, 1 when every file was read
 and none held a barcode, 2 on a usage error or when a file could not be read.
@@ -64,11 +64,11 @@ def scan_file(path, options, name):
     except images.ImageFileError as error:
         return _vantry.failure_json(name, str(error))
     except MemoryError:
-        return _vantry.failure_json(name, "not enough memory to decode the image")
+        return _vantry.failure_json(name, _vantry.load_error("no_memory"))
     try:
         return _vantry.scan_json(name, pixels, options)
     except MemoryError:
-        return _vantry.failure_json(name, "not enough memory to decode the image")
+        return _vantry.failure_json(name, _vantry.load_error("no_memory"))
     except Exception as error:  # a worker never stops the run
         return _vantry.failure_json(name, f"unexpected failure: {error}")
 

@@ -4,28 +4,29 @@ Files are loaded with Pillow and turned into the pixels vantry-scan's loader
 gives for the same file, so that both read the same barcodes: colour through
 the application's 299/587/114 luma weights (in the compiled module), alpha
 ignored, 16-bit grey scaled to 8 bits with rounding. Failures carry
-vantry-scan's wording.
+vantry-scan's wording, from the scan layer's table of loader messages.
+
+NumPy is needed only for arrays and for images of more than 8 bits a
+channel: 8-bit images reach the compiled module as memory views.
 """
 
-import math
+import errno
 import os
+import sys
 import warnings
 
-import numpy as np
 from PIL import Image, UnidentifiedImageError
 
 from . import _vantry
 
-_BYTES_PER_DECODED_PIXEL = 4
-_BYTES_PER_MIB = 1024 * 1024
 _METAFILE_SUFFIXES = (".emf", ".wmf", ".emz", ".wmz")
 _SIXTEEN_BIT_MAX = 65535
 _SIXTEEN_TO_EIGHT_BITS = 257  # 65535 / 255
 
 
 # vantry-scan names the reason its image reader gives for undecodable data,
-# which is this for every format; Pillow's own reason stays in the detail.
-_DAMAGED = "damaged or truncated image data (Unable to read image data)"
+# which is the same for every format; Pillow's own reason stays in the detail.
+_DAMAGED = _vantry.load_error("damaged", _vantry.UNDECODABLE_DATA_REASON)
 
 
 class ImageFileError(OSError):
@@ -41,11 +42,7 @@ class ImageFileError(OSError):
 
 
 def _over_limit(width, height):
-    mib = math.ceil(width * height * _BYTES_PER_DECODED_PIXEL / _BYTES_PER_MIB)
-    if mib <= _vantry.IMAGE_ALLOCATION_LIMIT_MIB:
-        return None
-    return (f"the image is {width} x {height} pixels and would need {mib} MiB decoded, "
-            f"over the limit of {_vantry.IMAGE_ALLOCATION_LIMIT_MIB} MiB")
+    return _vantry.size_problem(width, height) or None
 
 
 def _header_size(path):
@@ -71,19 +68,19 @@ def _check_file(path):
     try:
         status = os.stat(path)
     except FileNotFoundError:
-        raise ImageFileError("no such file") from None
+        raise ImageFileError(_vantry.load_error("no_such_file")) from None
     except OSError as error:
-        raise ImageFileError(f"cannot open the file: {error.strerror}") from None
+        raise ImageFileError(_vantry.load_error("cannot_open", error.strerror)) from None
     if os.path.isdir(path):
-        raise ImageFileError("a folder, not an image file")
+        raise ImageFileError(_vantry.load_error("folder"))
     if not os.access(path, os.R_OK):
-        raise ImageFileError("cannot open the file: Permission denied")
+        raise ImageFileError(_vantry.load_error("cannot_open", os.strerror(errno.EACCES)))
     if status.st_size == 0 and os.path.isfile(path):
-        raise ImageFileError("the file is empty")
+        raise ImageFileError(_vantry.load_error("empty_file"))
 
 
 def _metafile_error():
-    return ImageFileError("EMF and WMF metafiles cannot be read on this platform; convert the file to PNG first")
+    return ImageFileError(_vantry.load_error("metafile"))
 
 
 def load_file(path):
@@ -100,9 +97,9 @@ def load_file(path):
         except UnidentifiedImageError:
             if os.fspath(path).lower().endswith(_METAFILE_SUFFIXES):
                 raise _metafile_error() from None
-            raise ImageFileError("not an image in a format that can be read here") from None
+            raise ImageFileError(_vantry.load_error("unknown_format")) from None
         except OSError as error:
-            raise ImageFileError(f"cannot open the file: {error.strerror or error}") from None
+            raise ImageFileError(_vantry.load_error("cannot_open", error.strerror or str(error))) from None
         with image:
             if image.format == "WMF":
                 raise _metafile_error()
@@ -116,26 +113,45 @@ def load_file(path):
             return pil_array(image)
 
 
+def _byte_view(image):
+    """The bytes of an image of one byte a channel as a 2-D (grey) or 3-D memory view."""
+    channels = len(image.getbands())
+    shape = (image.height, image.width) if channels == 1 else (image.height, image.width, channels)
+    return memoryview(image.tobytes()).cast("B", shape)
+
+
+def _sixteen_bit_array(image):
+    """16-bit grey (PNG, TIFF) scaled as vantry-scan's loader scales it."""
+    import numpy as np
+
+    values = np.asarray(image, dtype=np.float64 if image.mode == "F" else np.int64)
+    values = np.clip(values, 0, _SIXTEEN_BIT_MAX)
+    return ((values + _SIXTEEN_TO_EIGHT_BITS // 2) // _SIXTEEN_TO_EIGHT_BITS).astype(np.uint8)
+
+
 def pil_array(image):
-    """A Pillow image as a uint8 array: 2-D grey, or 3-D RGB / RGBA for the luma conversion."""
+    """A Pillow image as uint8 pixels: 2-D grey, or 3-D RGB / RGBA for the luma conversion."""
     mode = image.mode
     if mode in ("L", "RGB", "RGBA", "RGBX"):
-        return np.asarray(image)
+        return _byte_view(image)
     if mode in ("I", "F") or mode.startswith("I;16"):
-        # 16-bit grey (PNG, TIFF) scaled as vantry-scan's loader scales it.
-        values = np.asarray(image, dtype=np.float64 if mode == "F" else np.int64)
-        values = np.clip(values, 0, _SIXTEEN_BIT_MAX)
-        return ((values + _SIXTEEN_TO_EIGHT_BITS // 2) // _SIXTEEN_TO_EIGHT_BITS).astype(np.uint8)
+        return _sixteen_bit_array(image)
     if mode in ("1", "LA", "La"):
-        return np.asarray(image.convert("L"))
+        return _byte_view(image.convert("L"))
     if mode in ("P", "PA"):
-        return np.asarray(image.convert("RGBA"))
-    return np.asarray(image.convert("RGB"))
+        return _byte_view(image.convert("RGBA"))
+    return _byte_view(image.convert("RGB"))
+
+
+def _is_numpy_array(image):
+    # An array exists only once NumPy is imported, so the check never imports it.
+    numpy = sys.modules.get("numpy")
+    return numpy is not None and isinstance(image, numpy.ndarray)
 
 
 def as_array(image):
-    """The array the compiled module decodes for any image read() takes."""
-    if isinstance(image, np.ndarray):
+    """The pixels the compiled module decodes for any image read() takes."""
+    if _is_numpy_array(image):
         return image
     if isinstance(image, Image.Image):
         return pil_array(image)

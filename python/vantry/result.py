@@ -2,19 +2,11 @@
 
 from dataclasses import dataclass
 
-# The names vantry-scan's --symbologies takes, by symbology bit. A test checks
-# each against the command's parser.
-SHORT_NAMES = {
-    0x1: "code128",
-    0x2: "code39",
-    0x4: "i2of5",
-    0x8: "ean13",
-    0x10: "ean8",
-    0x20: "codabar",
-    0x40: "code11",
-    0x80: "upca",
-    0x100: "upce",
-}
+from . import _vantry
+
+# The names vantry-scan's --symbologies takes, by symbology bit, from the
+# scan layer's table of symbologies.
+SHORT_NAMES = dict(_vantry.SHORT_NAMES)
 
 
 @dataclass(frozen=True)

@@ -351,6 +351,40 @@ TEST_F(ScanCommandTest, FilesThatCannotBeReadAreReportedAndTheOthersStillScanned
     EXPECT_EQ(nlohmann::json::parse(lines[4])["results"][0]["text"], "STILL-READ");
 }
 
+// Reading a bitmap needs neither a GUI platform nor fonts: with the font
+// configuration missing, whose loading fontconfig would complain about on
+// standard error, the command reads as ever and says nothing more.
+TEST_F(ScanCommandTest, ABitmapIsReadWithoutLoadingFonts) {
+    const std::string file = symbolFile("symbol.png", spec(SYM_CODE39, "NO-FONTS"));
+    const ScanRun run = runScan({file}, {{"FONTCONFIG_FILE", path("missing-fonts.conf")}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, file + ": Code 39: NO-FONTS\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// The formats Qt reads without a plugin are read without loading any: the
+// dynamic loader, asked to, lists every library loaded after start-up.
+TEST_F(ScanCommandTest, BuiltInFormatsAreReadWithoutLoadingImagePlugins) {
+    const Picture symbol = render(spec(SYM_CODE39, "BUILT-IN"));
+    std::string pgm = "P5\n" + std::to_string(symbol.width) + " " + std::to_string(symbol.height) + "\n255\n";
+    pgm.append(symbol.pixels.begin(), symbol.pixels.end());
+    struct Case {
+        const char* name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"PNG", pictureFile("symbol.png", symbol)},
+        {"PGM", bytesFile("symbol.pgm", pgm)},
+        {"PNG named otherwise", pictureFile("symbol.jpg", symbol)},
+    };
+    for (const Case& c : cases) {
+        const ScanRun run = runScan({c.file}, {{"LD_DEBUG", "files"}});
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.out, c.file + ": Code 39: BUILT-IN\n") << c.name;
+        EXPECT_EQ(run.err.find("dynamically loaded"), std::string::npos) << c.name << "\n" << run.err;
+    }
+}
+
 // The SVG reader lays out text, which needs a GUI application object even
 // though nothing is shown.
 TEST_F(ScanCommandTest, AnImageWithTextIsReadWithoutADisplay) {

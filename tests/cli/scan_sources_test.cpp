@@ -148,6 +148,13 @@ TEST_F(ScanSourcesTest, ASymbolicLinkLoopIsReportedAndNotFollowed) {
 }
 
 TEST_F(ScanSourcesTest, AnEntryThatCannotBeReadIsReportedLikeAnUnreadableFile) {
+    ScanSetup setup;
+    setup.unprivileged = true;
+    // As root the command runs as "nobody", who must be able to reach it.
+    if (runsAsRoot() && runScanWith({"--version"}, setup).status != 0) {
+        GTEST_SKIP() << "vantry-scan cannot be run as the user \"nobody\" here (the build tree is out of its "
+                        "reach), so file permissions cannot be tried on it";
+    }
     const std::string readable = symbolAt("box/a.png", "OPEN");
     symbolAt("box/locked/b.png", "HIDDEN");
     const std::string secret = symbolAt("box/secret.png", "SECRET");
@@ -155,8 +162,6 @@ TEST_F(ScanSourcesTest, AnEntryThatCannotBeReadIsReportedLikeAnUnreadableFile) {
     fs::permissions(at("box/locked"), fs::perms::none);
     fs::permissions(secret, fs::perms::none);
 
-    ScanSetup setup;
-    setup.unprivileged = true;
     const ScanRun run = runScanWith({at("box")}, setup);
     fs::permissions(at("box/locked"), fs::perms::owner_all);  // so the temporary folder can be removed
     EXPECT_EQ(run.status, 2);

@@ -102,6 +102,33 @@ TEST(Reader, TinyOrBlankImagesDecodeToNothing) {
 namespace vantry {
 namespace {
 
+TEST(Reader, AnImageWithASizeButNoPixelsIsRefused) {
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        const Region* region;
+    };
+    const Region corner{0, 0, 10, 10};
+    const Case cases[] = {
+        {"whole image", 100, 100, nullptr},
+        {"region", 100, 100, &corner},
+        {"one row", 100, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        GreyImage hollow;  // width and height set, pixels left null
+        hollow.width = c.width;
+        hollow.height = c.height;
+        Reader reader;
+        ResultList results;
+        EXPECT_EQ(reader.decode(hollow, results, c.region), READER_NO_PIXELS) << c.name;
+        EXPECT_EQ(results.count(), 0u) << c.name;
+    }
+    GreyImage empty;  // no size and no pixels: nothing to read, and nothing wrong
+    Reader reader;
+    ResultList results;
+    EXPECT_EQ(reader.decode(empty, results), READER_OK);
+}
+
 TEST(Reader, AnImpossibleWorkingCopyIsReportedAndTheReaderStaysUsable) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer aborts on a failed allocation instead of throwing";

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "app/core/grey_conversion.h"
+#include "scan/grey_conversion.h"
 
 namespace vantry {
 namespace {

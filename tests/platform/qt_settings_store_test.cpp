@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/core/settings.h"
+#include "scan/settings.h"
 
 namespace vantry {
 namespace {

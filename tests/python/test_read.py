@@ -1,6 +1,8 @@
 """vantry.read: the same results as vantry-scan for every kind of input, options, errors."""
 
 import pickle
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -139,6 +141,20 @@ def test_bad_inputs_raise_clear_errors():
         with pytest.raises(error) as raised:
             vantry.read(image, **keywords)
         assert words in str(raised.value), (keywords, str(raised.value))
+
+
+def test_a_file_is_read_without_numpy():
+    """A path needs Pillow alone: the package reads it with NumPy made unimportable."""
+    script = ("import sys\n"
+              "sys.modules['numpy'] = None\n"
+              "import vantry\n"
+              "for path in sys.argv[1:]:\n"
+              "    print([(r.symbology, r.text, r.corners) for r in vantry.read(path, count=3)])\n")
+    paths = [EXAMPLES / "ean13.png", EXAMPLES / "several-angles.png"]
+    run = subprocess.run([sys.executable, "-c", script, *map(str, paths)], capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    expected = [str([(r.symbology, r.text, r.corners) for r in vantry.read(path, count=3)]) for path in paths]
+    assert run.stdout.splitlines() == expected
 
 
 def test_unknown_keyword_is_a_type_error():

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,13 +15,12 @@
 #include <QImageReader>
 #include <QSize>
 
-#include "app/core/grey_conversion.h"
+#include "scan/grey_conversion.h"
+#include "scan/load_errors.h"
 
 namespace vantry {
 namespace {
 
-constexpr qint64 kBytesPerDecodedPixel = 4;
-constexpr qint64 kBytesPerMiB = 1024 * 1024;
 constexpr int kReaderAllocationFactor = 2;
 // Pixel values of an 8-bit image, and the grey of full white.
 constexpr std::size_t kPixelValues = 256;
@@ -36,6 +37,27 @@ constexpr char kEmfSignature[] = " EMF";
 // size in 16-bit words.
 constexpr unsigned char kPlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
 constexpr int kWmfHeaderWords = 9;
+
+// Formats Qt reads without a plugin, known by their first bytes. To find a
+// reader for a file Qt otherwise loads every image plugin, and the libraries
+// behind them, to let each claim it first, which takes longer than decoding
+// a small picture; none claims these formats, so a file that starts like one
+// is offered to its own reader alone, and the usual search runs only when
+// that reader turns it down.
+struct BuiltInFormat {
+    std::string_view magic;
+    const char* name;
+};
+constexpr std::array<BuiltInFormat, 8> kBuiltInFormats = {{
+    {std::string_view("\x89PNG\r\n\x1a\n", 8), "png"},
+    {"BM", "bmp"},
+    {"P1", "pbm"},
+    {"P4", "pbm"},
+    {"P2", "pgm"},
+    {"P5", "pgm"},
+    {"P3", "ppm"},
+    {"P6", "ppm"},
+}};
 
 int fail(int status, const std::string& text, std::string* message) {
     if (message != nullptr) *message = text;
@@ -71,40 +93,39 @@ bool hasMetafileSuffix(const QFileInfo& info) {
     return suffix == "emf" || suffix == "wmf" || suffix == "emz" || suffix == "wmz";
 }
 
-qint64 decodedMiB(const QSize& size) {
-    const qint64 bytes = qint64{size.width()} * size.height() * kBytesPerDecodedPixel;
-    return (bytes + kBytesPerMiB - 1) / kBytesPerMiB;
+bool overLimit(const QSize& size) {
+    return scan::exceedsAllocationLimit(static_cast<std::uint64_t>(size.width()),
+                                        static_cast<std::uint64_t>(size.height()));
 }
 
 std::string overLimitText(const QSize& size) {
-    return "the image is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-           " pixels and would need " + std::to_string(decodedMiB(size)) + " MiB decoded, over the limit of " +
-           std::to_string(kImageAllocationLimitMiB) + " MiB";
+    return scan::overLimitText(static_cast<std::uint64_t>(size.width()), static_cast<std::uint64_t>(size.height()));
+}
+
+int fail(int status, scan::LoadError error, std::string* message, std::string_view detail = {}) {
+    return fail(status, scan::loadErrorText(error, detail), message);
 }
 
 // Why a file that exists cannot be decoded, after the readers turned it down.
 int unreadableFormat(bool metafileName, const QByteArray& head, std::string* message) {
     if (looksLikeMetafile(head) || metafileName) {
-        return fail(BITMAP_METAFILE,
-                    "EMF and WMF metafiles cannot be read on this platform; convert the file to PNG first",
-                    message);
+        return fail(BITMAP_METAFILE, scan::LoadError::Metafile, message);
     }
-    return fail(BITMAP_UNKNOWN_FORMAT, "not an image in a format that can be read here", message);
+    return fail(BITMAP_UNKNOWN_FORMAT, scan::LoadError::UnknownFormat, message);
 }
 
 int decode(QImageReader& reader, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
     const QSize size = reader.size();
-    if (size.isValid() && decodedMiB(size) > kImageAllocationLimitMiB) {
+    if (size.isValid() && overLimit(size)) {
         return fail(BITMAP_OVER_LIMIT, overLimitText(size), message);
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        return fail(BITMAP_DAMAGED,
-                    "damaged or truncated image data (" + reader.errorString().toStdString() + ")", message);
+        return fail(BITMAP_DAMAGED, scan::LoadError::Damaged, message, reader.errorString().toStdString());
     }
     // Some formats (MNG, for one) tell their size only by decoding: hold the
     // decoded picture to the same limit before it is kept and converted.
-    if (decodedMiB(image.size()) > kImageAllocationLimitMiB) {
+    if (overLimit(image.size())) {
         return fail(BITMAP_OVER_LIMIT, overLimitText(image.size()), message);
     }
     bitmap = std::make_unique<Bitmap>(std::move(image));
@@ -122,21 +143,41 @@ QImage colourBlock(const QImage& image) {
     }
 }
 
+// The reader Qt has without a plugin for a file starting with head, by its
+// name; nullptr for any other file.
+const char* builtInFormatOf(const QByteArray& head) {
+    const std::string_view start(head.constData(), static_cast<std::size_t>(head.size()));
+    for (const BuiltInFormat& format : kBuiltInFormats) {
+        if (start.starts_with(format.magic)) return format.name;
+    }
+    return nullptr;
+}
+
+// A second guard behind the size check in decode, for readers that learn an
+// image's size only while decoding it. Readers of 16-bit channels decode into
+// 8 bytes a pixel before the conversion, hence the room above the limit.
+void limitAllocation(QImageReader& reader) {
+    reader.setAllocationLimit(kReaderAllocationFactor * scan::kImageAllocationLimitMiB);
+}
+
 // Decodes the open device; metafileName says whether its name ends like a metafile's.
 int loadFromDevice(QIODevice& device, bool metafileName, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
     try {
         const QByteArray head = device.peek(kSniffBytes);
+        if (const char* format = builtInFormatOf(head)) {
+            QImageReader builtIn(&device, format);
+            builtIn.setAutoDetectImageFormat(false);
+            limitAllocation(builtIn);
+            // Its reader only peeks at the device to turn a file down.
+            if (builtIn.canRead()) return decode(builtIn, bitmap, message);
+        }
         QImageReader reader(&device);
-        // A second guard behind the size check in decode, for readers that
-        // learn an image's size only while decoding it. Readers of 16-bit
-        // channels decode into 8 bytes a pixel before the conversion, hence
-        // the room above the limit.
-        reader.setAllocationLimit(kReaderAllocationFactor * kImageAllocationLimitMiB);
+        limitAllocation(reader);
         if (!reader.canRead()) return unreadableFormat(metafileName, head, message);
         return decode(reader, bitmap, message);
     } catch (const std::bad_alloc&) {
         bitmap.reset();
-        return fail(BITMAP_NO_MEMORY, "not enough memory to decode the image", message);
+        return fail(BITMAP_NO_MEMORY, scan::LoadError::NoMemory, message);
     }
 }
 
@@ -202,22 +243,22 @@ bool convertByValue(const QImage& source, GreyImage& grey, bool& converted) {
 int LoadImageFile(const QString& path, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
     bitmap.reset();
     const QFileInfo info(path);
-    if (!info.exists()) return fail(BITMAP_FILE_NOT_FOUND, "no such file", message);
-    if (info.isDir()) return fail(BITMAP_CANNOT_OPEN, "a folder, not an image file", message);
+    if (!info.exists()) return fail(BITMAP_FILE_NOT_FOUND, scan::LoadError::NoSuchFile, message);
+    if (info.isDir()) return fail(BITMAP_CANNOT_OPEN, scan::LoadError::Folder, message);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return fail(BITMAP_CANNOT_OPEN, "cannot open the file: " + file.errorString().toStdString(), message);
+        return fail(BITMAP_CANNOT_OPEN, scan::LoadError::CannotOpen, message, file.errorString().toStdString());
     }
-    if (!file.isSequential() && file.size() == 0) return fail(BITMAP_EMPTY_FILE, "the file is empty", message);
+    if (!file.isSequential() && file.size() == 0) return fail(BITMAP_EMPTY_FILE, scan::LoadError::EmptyFile, message);
     return loadFromDevice(file, hasMetafileSuffix(info), bitmap, message);
 }
 
 int LoadImageData(const QByteArray& bytes, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
     bitmap.reset();
-    if (bytes.isEmpty()) return fail(BITMAP_EMPTY_FILE, "the input is empty", message);
+    if (bytes.isEmpty()) return fail(BITMAP_EMPTY_FILE, scan::LoadError::EmptyInput, message);
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return fail(BITMAP_CANNOT_OPEN, "cannot read the image data", message);
+    if (!buffer.open(QIODevice::ReadOnly)) return fail(BITMAP_CANNOT_OPEN, scan::LoadError::CannotReadData, message);
     return loadFromDevice(buffer, false, bitmap, message);
 }
 

@@ -24,12 +24,6 @@ constexpr int BITMAP_METAFILE = 6;            // EMF or WMF, which no reader her
 constexpr int BITMAP_DAMAGED = 7;             // recognised, but the data cannot be decoded
 constexpr int BITMAP_OVER_LIMIT = 8;          // decoding would pass the allocation limit
 
-// The most memory one decoded image may take, at four bytes per pixel (the
-// colour format the grey conversion reads). A header claiming larger
-// dimensions is refused before any pixel is decoded, so a small file cannot
-// make the program allocate gigabytes.
-constexpr int kImageAllocationLimitMiB = 512;
-
 // A decoded image file.
 class Bitmap {
 public:
@@ -45,7 +39,9 @@ private:
 
 // Decodes the image file at path. Resets bitmap first; on BITMAP_OK it holds
 // the new bitmap, otherwise it stays empty. When message is given it receives
-// a one-line explanation of a failure, naming the limit when that was hit.
+// a one-line explanation of a failure, naming the limit when that was hit,
+// in the scan layer's words (scan/load_errors.h), and decoding stops at that
+// limit: a header claiming more is refused before any pixel is decoded.
 int LoadImageFile(const QString& path, std::unique_ptr<Bitmap>& bitmap, std::string* message = nullptr);
 
 // The same for an image file's bytes held in memory (read from a pipe, say).

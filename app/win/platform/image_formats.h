@@ -7,8 +7,8 @@
 namespace vantry {
 
 // Lower-case suffixes without the dot, sorted, one per format Qt's image
-// readers (plugins included) handle here. Needs the application object,
-// which loads the plugins.
+// readers (plugins included) handle here. Loads every image reader plugin to
+// ask it; needs no application object.
 std::vector<std::string> readableImageSuffixes();
 
 }  // namespace vantry

@@ -9,7 +9,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "app/core/settings.h"
+#include "scan/settings.h"
 
 namespace vantry {
 

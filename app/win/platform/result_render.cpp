@@ -1,7 +1,7 @@
 #include "app/win/platform/result_render.h"
 
 #include "app/core/overlay.h"
-#include "app/core/symbology_names.h"
+#include "scan/symbology_table.h"
 
 namespace vantry {
 namespace {
@@ -37,7 +37,7 @@ void drawResult(Surface& surface, const OverlayResources& resources, BarcodeResu
 
     const Point centre = symbolCentre(result.corners);
     PointF anchor = scaledPoint(centre, scale);
-    const QString label = widen(labelText(SymbologyDisplayName(result.symbology), result.text.cStr(), seconds));
+    const QString label = widen(labelText(scan::symbologyDisplayName(result.symbology), result.text.cStr(), seconds));
     // An unmeasured label stays with its top-left on the centre.
     float labelHeight = 0.0f;
     RectF box;

@@ -1,0 +1,20 @@
+// The decode options a scan runs with: a starting point, then the command line.
+#pragma once
+
+#include "engine/types.h"
+#include "scan/command_line.h"
+#include "scan/settings.h"
+
+namespace vantry::scan {
+
+// The desktop application's first-run options (all nine symbologies, one
+// barcode, check characters shown, the other switches off), except that a
+// scan tries harder by default: the thorough engine is on.
+DecodeOptions firstRunOptions();
+
+// The options saved in the desktop application's profile, as it loads them.
+DecodeOptions profileOptions(SettingsStore& profile);
+
+void applyOverrides(const OptionOverrides& overrides, DecodeOptions& options);
+
+}  // namespace vantry::scan
