@@ -43,7 +43,12 @@ std::optional<std::int32_t> parseSigned32(std::string_view text) {
     return value;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    std::string out(1, '\'');
+    out += text;
+    out += '\'';
+    return out;
+}
 
 // The short names, then "all", comma-separated.
 std::string symbologyChoices() {
@@ -321,8 +326,12 @@ std::string helpOf(const OptionSpec& spec) {
 
 std::string optionColumn(const OptionSpec& spec) {
     std::string column = spec.shortName != '\0' ? std::string("-") + spec.shortName + ", " : "    ";
-    column += "--" + std::string(spec.longName);
-    if (!spec.valueName.empty()) column += " " + std::string(spec.valueName);
+    column += "--";
+    column += spec.longName;
+    if (!spec.valueName.empty()) {
+        column += ' ';
+        column += spec.valueName;
+    }
     return column;
 }
 

@@ -20,9 +20,9 @@ class GridFit {
 public:
     GridFit();
 
-    // Whether fit may bend the grid, for symbols in perspective: for a
-    // symbology whose every digit is checked against its neighbours' parity
-    // and a check digit; a short Code 128 would find more wrong grids.
+    // Whether fit may bend the grid, for long symbols in perspective whose
+    // every digit is checked by the parity pattern and a check digit; short
+    // ones and Code 128 would find more wrong grids.
     void allowBends(bool allow) { bends_ = allow; }
 
     // The profile to fit, light high whatever the symbol's polarity.

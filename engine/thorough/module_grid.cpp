@@ -96,7 +96,9 @@ static_assert(moduleCount(kUpcePieces, 8) == 51);
 
 }  // namespace
 
-ModuleGrid::ModuleGrid() : digitWeights_(patternWeights()) { fit_.allowBends(true); }
+constexpr std::uint32_t kBentSymbologies = SYM_EAN13 | SYM_UPCA;
+
+ModuleGrid::ModuleGrid() : digitWeights_(patternWeights()) {}
 
 bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<double>& starts, bool inverted,
                       std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading) {
@@ -140,6 +142,10 @@ bool ModuleGrid::readBetween(const Layout& layout, double start, double end, Gri
         double s = start;
         double e = end;
         listKnownModules(layout, fittedReversed);
+        // Only the long layout bends: over 95 modules perspective moves the
+        // middle by a module or two; the short symbols, whose checks are
+        // weaker, would find more wrong grids (a UPC-E in a Code 39).
+        fit_.allowBends((layout.symbologies & kBentSymbologies) != 0);
         if (!fit_.fit(layout.modules, s, e)) continue;
         fit_.sample(s, (e - s) / layout.modules, layout.modules);
         if (fit_.sampledFit() < kMinGridFit) continue;
