@@ -72,4 +72,65 @@ void blurModules(const BlurWeights& kernel, std::uint32_t count, const LightAt& 
 // Pearson correlation of x and y over n values; 0 when either is flat.
 double correlation(const double* x, const double* y, std::size_t n);
 
+// Whether module i (0 the first) of a pattern of `length` modules is a bar:
+// the patterns are written with the first module in the highest bit.
+constexpr bool patternBar(std::uint32_t bits, std::uint32_t length, std::uint32_t i) {
+    return ((bits >> (length - 1 - i)) & 1) != 0;
+}
+
+// The longest pattern a character is matched with: a Code 128 character.
+constexpr std::uint32_t kMostPatternModules = 11;
+
+// Matching the sampled modules of one character with the patterns it may
+// have, as a blur would show each: its neighbours take the light already
+// read before it and the light known after it. The best pattern is taken
+// only when it is close enough and clear of the runner-up.
+class PatternMatch {
+public:
+    // The character's count modules begin at module `at` of the symbol,
+    // whose sampled light is seen and whose light so far is light.
+    PatternMatch(const BlurWeights& kernel, const double* seen, const std::vector<double>& light, std::uint32_t at,
+                 std::uint32_t count)
+        : kernel_(kernel), seen_(seen), light_(light), at_(at), count_(count) {}
+
+    void consider(std::uint32_t bits) {
+        const auto lightAt = [&](std::int32_t i) {
+            if (i >= 0 && i < static_cast<std::int32_t>(count_)) {
+                return patternBar(bits, count_, static_cast<std::uint32_t>(i)) ? kBarLight : kSpaceLight;
+            }
+            return lightOfModule(light_, static_cast<std::int64_t>(at_) + i);
+        };
+        double expected[kMostPatternModules];
+        blurModules(kernel_, count_, lightAt, expected);
+        const double r = correlation(seen_ + at_, expected, count_);
+        if (r > best_) {
+            second_ = best_;
+            best_ = r;
+            bestBits_ = bits;
+        } else if (r > second_) {
+            second_ = r;
+        }
+    }
+
+    bool clear() const { return best_ >= kMinPatternCorrelation && best_ - second_ >= kMinPatternMargin; }
+    double best() const { return best_; }
+
+    // Writes the best pattern's modules into light.
+    void write(std::vector<double>& light) const {
+        for (std::uint32_t m = 0; m < count_; ++m) {
+            light[at_ + m] = patternBar(bestBits_, count_, m) ? kBarLight : kSpaceLight;
+        }
+    }
+
+private:
+    const BlurWeights& kernel_;
+    const double* seen_;
+    const std::vector<double>& light_;
+    std::uint32_t at_;
+    std::uint32_t count_;
+    double best_ = -2.0;
+    double second_ = -2.0;
+    std::uint32_t bestBits_ = 0;
+};
+
 }  // namespace vantry

@@ -11,6 +11,7 @@ namespace vantry {
 namespace {
 
 constexpr std::uint32_t kCharacterModules = kCode128ModulesPerCharacter;
+static_assert(kCharacterModules <= kMostPatternModules);
 
 // A character's eleven modules as bits, the first module in bit 10, a bar set.
 using CharacterBits = std::uint16_t;
@@ -40,17 +41,13 @@ constexpr std::uint32_t kStopBits =
     (std::uint32_t{bitsOf(kCode128Patterns[kCode128Stop])} << kCode128StopFinalBarModules) |
     ((1u << kCode128StopFinalBarModules) - 1);
 
-constexpr bool barAt(std::uint32_t bits, std::uint32_t length, std::uint32_t module) {
-    return ((bits >> (length - 1 - module)) & 1) != 0;
-}
-
 // The modules all three starts share: where the start is known before it is read.
 constexpr std::uint16_t startAgreement() {
     std::uint16_t same = 0;
     for (std::uint32_t m = 0; m < kCharacterModules; ++m) {
-        const bool a = barAt(kCharacterBits[kCode128StartA], kCharacterModules, m);
-        if (a == barAt(kCharacterBits[kCode128StartB], kCharacterModules, m) &&
-            a == barAt(kCharacterBits[kCode128StartC], kCharacterModules, m)) {
+        const bool a = patternBar(kCharacterBits[kCode128StartA], kCharacterModules, m);
+        if (a == patternBar(kCharacterBits[kCode128StartB], kCharacterModules, m) &&
+            a == patternBar(kCharacterBits[kCode128StartC], kCharacterModules, m)) {
             same = static_cast<std::uint16_t>(same | (1u << (kCharacterModules - 1 - m)));
         }
     }
@@ -62,7 +59,7 @@ constexpr std::uint16_t kStartKnown = startAgreement();
 // on their first six modules (2 1 1 then at least two of space) and their
 // last two.
 static_assert(std::all_of(kCharacterBits.begin(), kCharacterBits.end(), [](CharacterBits b) {
-    return barAt(b, kCharacterModules, 0) && !barAt(b, kCharacterModules, kCharacterModules - 1);
+    return patternBar(b, kCharacterModules, 0) && !patternBar(b, kCharacterModules, kCharacterModules - 1);
 }));
 static_assert(kStartKnown == 0b11111100011);
 static_assert(kStopBits == 0b1100011101011);
@@ -135,8 +132,8 @@ Code128Grid::EndPattern endPattern(const std::vector<double>& window, std::int32
 std::vector<double> startWindow() {
     std::vector<double> window(kEndQuietModules, kSpaceLight);
     for (std::uint32_t m = 0; m < kCharacterModules; ++m) {
-        const bool known = barAt(kStartKnown, kCharacterModules, m);
-        const bool bar = barAt(kCharacterBits[kCode128StartA], kCharacterModules, m);
+        const bool known = patternBar(kStartKnown, kCharacterModules, m);
+        const bool bar = patternBar(kCharacterBits[kCode128StartA], kCharacterModules, m);
         window.push_back(known ? (bar ? kBarLight : kSpaceLight) : kUnknownLight);
     }
     return window;
@@ -146,7 +143,7 @@ std::vector<double> startWindow() {
 std::vector<double> stopWindow() {
     std::vector<double> window{kSpaceLight};
     for (std::uint32_t m = 0; m < kCode128StopModules; ++m) {
-        window.push_back(barAt(kStopBits, kCode128StopModules, m) ? kBarLight : kSpaceLight);
+        window.push_back(patternBar(kStopBits, kCode128StopModules, m) ? kBarLight : kSpaceLight);
     }
     window.insert(window.end(), kEndQuietModules, kSpaceLight);
     return window;
@@ -296,8 +293,8 @@ void Code128Grid::markKnownModules(std::uint32_t characters) {
     lightOf_.assign(modules, kUnknownLight);
     const auto lightOf = [](bool bar) { return bar ? kBarLight : kSpaceLight; };
     for (std::uint32_t m = 0; m < kCharacterModules; ++m) {
-        if (barAt(kStartKnown, kCharacterModules, m)) {
-            lightOf_[m] = lightOf(barAt(kCharacterBits[kCode128StartA], kCharacterModules, m));
+        if (patternBar(kStartKnown, kCharacterModules, m)) {
+            lightOf_[m] = lightOf(patternBar(kCharacterBits[kCode128StartA], kCharacterModules, m));
         }
     }
     for (std::uint32_t c = 1; c < characters; ++c) {
@@ -306,7 +303,7 @@ void Code128Grid::markKnownModules(std::uint32_t characters) {
     }
     const std::uint32_t stop = characters * kCharacterModules;
     for (std::uint32_t m = 0; m < kCode128StopModules; ++m) {
-        lightOf_[stop + m] = lightOf(barAt(kStopBits, kCode128StopModules, m));
+        lightOf_[stop + m] = lightOf(patternBar(kStopBits, kCode128StopModules, m));
     }
 }
 
@@ -336,35 +333,13 @@ bool Code128Grid::readCharacters(std::uint32_t characters, bool reversedSymbol, 
     worst = 1.0;
     for (std::uint32_t c = 0; c < characters; ++c) {
         const std::uint32_t at = c * kCharacterModules;
-        double best = -2.0;
-        double second = -2.0;
-        CharacterBits bestBits = 0;
-        const auto consider = [&](CharacterBits bits) {
-            const auto lightAt = [&](std::int32_t i) {
-                if (i >= 0 && i < static_cast<std::int32_t>(kCharacterModules)) {
-                    return barAt(bits, kCharacterModules, static_cast<std::uint32_t>(i)) ? kBarLight : kSpaceLight;
-                }
-                return lightOfModule(light, static_cast<std::int64_t>(at) + i);
-            };
-            double expected[kCharacterModules];
-            blurModules(kernel, kCharacterModules, lightAt, expected);
-            const double r = correlation(&ordered_[at], expected, kCharacterModules);
-            if (r > best) {
-                second = best;
-                best = r;
-                bestBits = bits;
-            } else if (r > second) {
-                second = r;
-            }
-        };
+        PatternMatch match(kernel, ordered_.data(), light, at, kCharacterModules);
         const std::uint32_t from = c == 0 ? kCode128StartA : 0;
         const std::uint32_t to = c == 0 ? kCode128StartC + 1 : kCode128StartA;
-        for (std::uint32_t v = from; v < to; ++v) consider(kCharacterBits[v]);
-        if (best < kMinPatternCorrelation || best - second < kMinPatternMargin) return false;
-        worst = std::min(worst, best);
-        for (std::uint32_t m = 0; m < kCharacterModules; ++m) {
-            light[at + m] = barAt(bestBits, kCharacterModules, m) ? kBarLight : kSpaceLight;
-        }
+        for (std::uint32_t v = from; v < to; ++v) match.consider(kCharacterBits[v]);
+        if (!match.clear()) return false;
+        worst = std::min(worst, match.best());
+        match.write(light);
     }
     bars.resize(light.size());
     for (std::size_t m = 0; m < light.size(); ++m) bars[m] = light[m] == kBarLight ? 1 : 0;

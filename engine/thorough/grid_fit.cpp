@@ -119,12 +119,12 @@ bool GridFit::fit(std::uint32_t modules, double& start, double& end) {
     }
     // A span whose best coarse fit is far from good gets no fine search;
     // otherwise the best lies within half a coarse step of a coarse point.
-    if (bestFit >= kMinCoarseFit) {
-        const double fromStart = bestStart;
-        const double fromEnd = bestEnd;
-        const double range = 0.5 * kCoarseStep;
-        for (double ds = -range; ds <= range + 1e-9; ds += kFineStep) {
-            for (double de = -range; de <= range + 1e-9; de += kFineStep) {
+    // Both ends within range modules of fromStart and fromEnd, in steps of
+    // step modules; true when some pair fits better than bestFit.
+    const auto searchEnds = [&](double fromStart, double fromEnd, double range, double step) {
+        bool better = false;
+        for (double ds = -range; ds <= range + 1e-9; ds += step) {
+            for (double de = -range; de <= range + 1e-9; de += step) {
                 const double s = fromStart + ds * module;
                 const double e = fromEnd + de * module;
                 const double fit = knownModulesFit(modules, s, e);
@@ -132,29 +132,20 @@ bool GridFit::fit(std::uint32_t modules, double& start, double& end) {
                     bestFit = fit;
                     bestStart = s;
                     bestEnd = e;
+                    better = true;
                 }
             }
         }
-    }
+        return better;
+    };
+    if (bestFit >= kMinCoarseFit) searchEnds(bestStart, bestEnd, 0.5 * kCoarseStep, kFineStep);
     if (bends_ && bestFit >= kMinCoarseFit && bestFit < kWellFitted) {
         double bestBend = 0.0;
-        const double fromStart = bestStart;
-        const double fromEnd = bestEnd;
+        const double straightStart = bestStart;
+        const double straightEnd = bestEnd;
         for (const double bend : kBends) {
             bend_ = bend;
-            for (double ds = -kBendEndRange; ds <= kBendEndRange + 1e-9; ds += kBendEndStep) {
-                for (double de = -kBendEndRange; de <= kBendEndRange + 1e-9; de += kBendEndStep) {
-                    const double s = fromStart + ds * module;
-                    const double e = fromEnd + de * module;
-                    const double fit = knownModulesFit(modules, s, e);
-                    if (fit > bestFit) {
-                        bestFit = fit;
-                        bestStart = s;
-                        bestEnd = e;
-                        bestBend = bend;
-                    }
-                }
-            }
+            if (searchEnds(straightStart, straightEnd, kBendEndRange, kBendEndStep)) bestBend = bend;
         }
         bend_ = bestBend;
     }
@@ -182,6 +173,12 @@ double GridFit::knownModulesFit(std::uint32_t modules, double start, double end)
     const double* known = knownLight_.data();
     const std::size_t count = knownCentres_.size();
     double sx = 0.0, sxx = 0.0, sxy = 0.0;
+    // Rounded products and sums keep their operands' order, so with a
+    // positive module the centres lie between the first and the last
+    // known module's; when both lie inside the profile with a sample after
+    // them, boxedAt's clamps change nothing for any.
+    const double firstAt = start + centres[0] * module;
+    const double lastAt = start + centres[count - 1] * module;
     if (bend_ != 0.0) {
         const double perModule = 1.0 / modules;
         for (std::size_t i = 0; i < count; ++i) {
@@ -190,18 +187,7 @@ double GridFit::knownModulesFit(std::uint32_t modules, double start, double end)
             sxx += x * x;
             sxy += x * known[i];
         }
-        const auto n = static_cast<double>(count);
-        const double spreadX = sxx - sx * sx / n;
-        if (spreadX <= 0.0 || knownSpread_ <= 0.0) return 0.0;
-        return (sxy - sx * knownMean_) / std::sqrt(spreadX * knownSpread_);
-    }
-    // Rounded products and sums keep their operands' order, so with a
-    // positive module the centres lie between the first and the last
-    // known module's; when both lie inside the profile with a sample after
-    // them, boxedAt's clamps change nothing for any.
-    const double firstAt = start + centres[0] * module;
-    const double lastAt = start + centres[count - 1] * module;
-    if (module > 0.0 && std::min(firstAt, lastAt) >= 0.0 && std::max(firstAt, lastAt) < last) {
+    } else if (module > 0.0 && std::min(firstAt, lastAt) >= 0.0 && std::max(firstAt, lastAt) < last) {
         for (std::size_t i = 0; i < count; ++i) {
             const double at = start + centres[i] * module;
             const auto k = static_cast<std::size_t>(at);

@@ -10,6 +10,7 @@ namespace {
 // A digit's seven modules as bits, the first module in bit 6, a bar set.
 using DigitBits = std::uint8_t;
 constexpr std::uint32_t kDigitModules = 7;
+static_assert(kDigitModules <= kMostPatternModules);
 
 constexpr DigitBits complement(DigitBits bits) { return static_cast<DigitBits>(~bits & 0x7F); }
 
@@ -221,40 +222,18 @@ bool ModuleGrid::readDigits(const Layout& layout, bool reversedSymbol, const Blu
             at += piece.length;
             continue;
         }
-        double best = -2.0;
-        double second = -2.0;
-        DigitBits bestBits = 0;
-        const auto consider = [&](DigitBits bits) {
-            const auto lightAt = [&](std::int32_t i) {
-                if (i >= 0 && i < static_cast<std::int32_t>(kDigitModules)) {
-                    return ((bits >> (kDigitModules - 1 - static_cast<std::uint32_t>(i))) & 1) ? kBarLight : kSpaceLight;
-                }
-                return lightOfModule(light, static_cast<std::int64_t>(at) + i);
-            };
-            double expected[kDigitModules];
-            blurModules(kernel, kDigitModules, lightAt, expected);
-            const double r = correlation(&ordered_[at], expected, kDigitModules);
-            if (r > best) {
-                second = best;
-                best = r;
-                bestBits = bits;
-            } else if (r > second) {
-                second = r;
-            }
-        };
+        PatternMatch match(kernel, ordered_.data(), light, at, kDigitModules);
         for (const DigitBits a : kSetA) {
             if (piece.kind == PieceKind::RightDigit) {
-                consider(complement(a));
+                match.consider(complement(a));
                 continue;
             }
-            consider(a);
-            if (piece.kind == PieceKind::LeftDigit) consider(reversed(complement(a)));
+            match.consider(a);
+            if (piece.kind == PieceKind::LeftDigit) match.consider(reversed(complement(a)));
         }
-        if (best < kMinPatternCorrelation || best - second < kMinPatternMargin) return false;
-        worst = std::min(worst, best);
-        for (std::uint32_t m = 0; m < kDigitModules; ++m) {
-            light[at + m] = ((bestBits >> (kDigitModules - 1 - m)) & 1) ? kBarLight : kSpaceLight;
-        }
+        if (!match.clear()) return false;
+        worst = std::min(worst, match.best());
+        match.write(light);
         at += kDigitModules;
     }
     bars.resize(layout.modules);
