@@ -1,4 +1,4 @@
-// The nine symbology decoders a scanner owns, and the orders in which they
+// The symbology decoders a scanner owns, and the orders in which they
 // are offered lines and runs.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "engine/symbologies/code11.h"
 #include "engine/symbologies/code128.h"
 #include "engine/symbologies/code39.h"
+#include "engine/symbologies/code93.h"
 #include "engine/symbologies/ean_upc.h"
 #include "engine/symbologies/interleaved2of5.h"
 #include "engine/symbologies/upce.h"
@@ -45,8 +46,8 @@ public:
 
     // Decoders that only read runs between quiet zones; a run two of them
     // accept is ambiguous and dropped.
-    std::array<SymbologyDecoder*, 4> runReaders() {
-        return {&code39_, &interleaved2of5_, &codabar_, &code11_};
+    std::array<SymbologyDecoder*, 5> runReaders() {
+        return {&code39_, &interleaved2of5_, &codabar_, &code11_, &code93_};
     }
 
 private:
@@ -56,6 +57,7 @@ private:
     Code128Decoder code128_;
     CodabarDecoder codabar_;
     Code11Decoder code11_;
+    Code93Decoder code93_;
     UpcaDecoder upca_;
     UpceDecoder upce_;
     Ean13Decoder ean13_;

@@ -123,8 +123,7 @@ void fillResult(const SymbologyDecoder& decoder, BarcodeResult& result) {
     result.data.assign(decoder.data);
     result.text.assign(decoder.text);
     result.forward = decoder.forward;
-    const auto* code128 = dynamic_cast<const Code128Decoder*>(&decoder);
-    result.gs1 = code128 != nullptr ? code128->gs1Mark() : GS1_NONE;
+    result.gs1 = decoder.gs1Mark();
 }
 
 void Dispatcher::setOptions(const DecodeOptions& options) {

@@ -106,7 +106,7 @@ bool LinearScanner::enough() const {
 
 bool LinearScanner::begin(GreyImage& image, const DecodeOptions& options, ResultList& results) {
     // Any of the nine symbology bits starts a scan, Code 11 alone included.
-    if ((options.symbologyMask & SYM_ALL) == 0) return false;
+    if ((options.symbologyMask & SYM_EVERY) == 0) return false;
     if (image.width < kMinImageSide || image.height < kMinImageSide) return false;
 
     image_ = &image;

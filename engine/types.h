@@ -22,7 +22,15 @@ constexpr std::uint32_t SYM_CODABAR = 0x20;
 constexpr std::uint32_t SYM_CODE11 = 0x40;
 constexpr std::uint32_t SYM_UPCA = 0x80;
 constexpr std::uint32_t SYM_UPCE = 0x100;
+// The nine symbologies read first; stored choices of 511 keep meaning them.
 constexpr std::uint32_t SYM_ALL = 0x1FF;
+constexpr std::uint32_t SYM_CODE93 = 0x200;
+// The stacked forms of DataBar and DataBar Expanded belong to their family's bit.
+constexpr std::uint32_t SYM_DATABAR = 0x400;
+constexpr std::uint32_t SYM_DATABAR_LIMITED = 0x800;
+constexpr std::uint32_t SYM_DATABAR_EXPANDED = 0x1000;
+// Every symbology the engine reads.
+constexpr std::uint32_t SYM_EVERY = SYM_ALL | SYM_CODE93 | SYM_DATABAR | SYM_DATABAR_LIMITED | SYM_DATABAR_EXPANDED;
 
 // An 8-bit grey picture, row-major, no padding; 0 is black, 255 white.
 class GreyImage {

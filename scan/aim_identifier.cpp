@@ -41,10 +41,10 @@ std::string aimIdentifier(std::uint32_t symbology, const DecodeOptions& options,
 
 std::string aimIdentifierHelp() {
     return "AIM symbology identifiers (\"aim\" in JSON): ]C0 Code 128, ]C1 when it is GS1-128; ]E0 EAN-13,\n"
-           "UPC-A and UPC-E; ]E4 EAN-8; ]F0 Codabar; ]H0 Code 11; ]A0 Code 39 and ]I0 Interleaved 2 of 5, whose\n"
-           "modifier becomes 1 with --verify-check-digit and 3 when --hide-check-digit is added, and for Code 39\n"
-           "grows by 4 with --code39-extended (]A4, ]A5, ]A7). The identifier names the symbology only: the text\n"
-           "stays as the options formed it.\n";
+           "UPC-A and UPC-E; ]E4 EAN-8; ]F0 Codabar; ]H0 Code 11; ]G0 Code 93; ]e0 every DataBar; ]A0 Code 39\n"
+           "and ]I0 Interleaved 2 of 5, whose modifier becomes 1 with --verify-check-digit and 3 when\n"
+           "--hide-check-digit is added, and for Code 39 grows by 4 with --code39-extended (]A4, ]A5, ]A7).\n"
+           "The identifier names the symbology only: the text stays as the options formed it.\n";
 }
 
 }  // namespace vantry::scan

@@ -58,7 +58,7 @@ std::string symbologyChoices() {
 }
 
 std::optional<std::uint32_t> symbologyBit(std::string_view name) {
-    if (name == kAllSymbologies) return SYM_ALL;
+    if (name == kAllSymbologies) return SYM_EVERY;
     return symbologyBitNamed(name);
 }
 

@@ -41,7 +41,7 @@ struct SettingKey {
 
 // Row order is the order keys are read and written.
 constexpr std::array<SettingKey, 11> kSettingKeys = {{
-    {"BarcodeTypes", SettingKind::Integer, SYM_ALL},
+    {"BarcodeTypes", SettingKind::Integer, SYM_EVERY},
     {"LinearFindBarcodes", SettingKind::Integer, 1},
     {"LinearShowCheckDigit", SettingKind::Flag, 1},
     {"LinearCode39EnableExtended", SettingKind::Flag, 0},

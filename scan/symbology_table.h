@@ -33,7 +33,8 @@ struct SymbologyRow {
 // Codabar and Code 11 define AIM modifiers only for check characters the
 // reader verified; no option makes the engine verify theirs, so they keep 0.
 // UPC-A and UPC-E share EAN-13's identifier; EAN-8 has its own modifier.
-constexpr std::array<SymbologyRow, 9> kSymbologies = {{
+// Every DataBar form carries ]e0.
+constexpr std::array<SymbologyRow, 13> kSymbologies = {{
     {SYM_CODE128, "Code 128", "code128", 'C', 0, AimModifier::Fixed},
     {SYM_CODE39, "Code 39", "code39", 'A', 0, AimModifier::CheckAndFullAscii},
     {SYM_I2OF5, "Interleaved 25", "i2of5", 'I', 0, AimModifier::CheckCharacter},
@@ -43,6 +44,10 @@ constexpr std::array<SymbologyRow, 9> kSymbologies = {{
     {SYM_CODE11, "Code 11", "code11", 'H', 0, AimModifier::Fixed},
     {SYM_UPCA, "UPC-A", "upca", 'E', 0, AimModifier::Fixed},
     {SYM_UPCE, "UPC-E", "upce", 'E', 0, AimModifier::Fixed},
+    {SYM_CODE93, "Code 93", "code93", 'G', 0, AimModifier::Fixed},
+    {SYM_DATABAR, "DataBar", "databar", 'e', 0, AimModifier::Fixed},
+    {SYM_DATABAR_LIMITED, "DataBar Limited", "databar-limited", 'e', 0, AimModifier::Fixed},
+    {SYM_DATABAR_EXPANDED, "DataBar Expanded", "databar-expanded", 'e', 0, AimModifier::Fixed},
 }};
 
 // Every row is one distinct bit, and together they are every symbology.
@@ -52,7 +57,7 @@ constexpr bool coversEverySymbologyOnce() {
         if (row.bit == 0 || (row.bit & (row.bit - 1)) != 0 || (seen & row.bit) != 0) return false;
         seen |= row.bit;
     }
-    return seen == SYM_ALL;
+    return seen == SYM_EVERY;
 }
 static_assert(coversEverySymbologyOnce());
 

@@ -27,10 +27,11 @@ struct SymbologyBox {
 };
 
 // The "Barcode Types" page, top to bottom; the mask is rebuilt in this order.
+// The symbologies read later stand under the first nine, a little closer.
 constexpr std::int32_t kSymbologyBoxX = 7;
 constexpr std::int32_t kSymbologyBoxWidth = 86;
 constexpr std::int32_t kSymbologyBoxHeight = 10;
-constexpr std::array<SymbologyBox, 9> kSymbologyBoxes = {{
+constexpr std::array<SymbologyBox, 13> kSymbologyBoxes = {{
     {1003, "Interleaved 2 of 5", SYM_I2OF5, {kSymbologyBoxX, 7, kSymbologyBoxWidth, kSymbologyBoxHeight}},
     {1004, "Codabar", SYM_CODABAR, {kSymbologyBoxX, 22, kSymbologyBoxWidth, kSymbologyBoxHeight}},
     {1005, "Code 11", SYM_CODE11, {kSymbologyBoxX, 37, kSymbologyBoxWidth, kSymbologyBoxHeight}},
@@ -40,8 +41,19 @@ constexpr std::array<SymbologyBox, 9> kSymbologyBoxes = {{
     {1009, "EAN-13", SYM_EAN13, {kSymbologyBoxX, 97, kSymbologyBoxWidth, kSymbologyBoxHeight}},
     {1010, "UPC-E", SYM_UPCE, {kSymbologyBoxX, 112, kSymbologyBoxWidth, kSymbologyBoxHeight}},
     {1011, "UPC-A", SYM_UPCA, {kSymbologyBoxX, 127, kSymbologyBoxWidth, kSymbologyBoxHeight}},
+    {1015, "Code 93", SYM_CODE93, {kSymbologyBoxX, 142, kSymbologyBoxWidth, kSymbologyBoxHeight}},
+    {1016, "DataBar", SYM_DATABAR, {kSymbologyBoxX, 155, kSymbologyBoxWidth, kSymbologyBoxHeight}},
+    {1017, "DataBar Limited", SYM_DATABAR_LIMITED, {kSymbologyBoxX, 168, kSymbologyBoxWidth, kSymbologyBoxHeight}},
+    {1018, "DataBar Expanded", SYM_DATABAR_EXPANDED, {kSymbologyBoxX, 181, kSymbologyBoxWidth, kSymbologyBoxHeight}},
 }};
-static_assert(kSymbologyBoxes.size() == 9);
+
+// One box for every symbology the engine reads.
+constexpr bool everySymbologyHasABox() {
+    std::uint32_t seen = 0;
+    for (const SymbologyBox& box : kSymbologyBoxes) seen |= box.bit;
+    return seen == SYM_EVERY;
+}
+static_assert(everySymbologyHasABox());
 
 struct SwitchBox {
     std::int32_t id;

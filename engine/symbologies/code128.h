@@ -18,9 +18,8 @@ public:
     int decode(const ElementList& run, std::uint32_t barCount) override;
     std::uint32_t symbology() const override { return SYM_CODE128; }
 
-    // After a successful call: the GS1 mark of the symbol for its result,
-    // GS1_NONE unless it began with FNC1 (types.h).
-    std::uint8_t gs1Mark() const;
+    // GS1_NONE unless the symbol began with FNC1.
+    std::uint8_t gs1Mark() const override;
 
 private:
     bool followForwardCandidate(const ElementList& line, std::uint32_t& d, std::uint32_t& end);

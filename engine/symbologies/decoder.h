@@ -38,6 +38,10 @@ public:
 
     virtual std::uint32_t symbology() const = 0;
 
+    // After a successful call: the result's GS1 mark (types.h), GS1_NONE for
+    // symbologies whose data are not GS1 element strings.
+    virtual std::uint8_t gs1Mark() const { return GS1_NONE; }
+
     ByteBuffer data;
     const DecodeOptions* options = nullptr;
     TextBuffer text;

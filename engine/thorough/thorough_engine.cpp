@@ -114,7 +114,7 @@ bool ThoroughEngine::readRegion(const ScanRegion& region, std::uint32_t extraVot
 
 void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, ResultList& results) {
     if (options.tryHarder == 0 || results.count() >= options.barcodesToFind) return;
-    if ((options.symbologyMask & SYM_ALL) == 0 || image.pixels == nullptr) return;
+    if ((options.symbologyMask & SYM_EVERY) == 0 || image.pixels == nullptr) return;
     if (image.width < kMinImageSide || image.height < kMinImageSide) return;
     image_ = &image;
     options_ = &options;

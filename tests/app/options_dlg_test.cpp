@@ -99,11 +99,11 @@ TEST(OptionsDialog, EachBoxStandsForItsOwnBitOrSwitch) {
 
 TEST(OptionsDialog, OkWithoutChangesKeepsTheOptionsButDropsUnknownTypeBits) {
     DecodeOptions options = firstRunOptions();
-    options.symbologyMask = 0x3ff;
+    options.symbologyMask = 0x3fff;
     options.barcodesToFind = 4;
     options.code39Extended = 1;
     DecodeOptions expected = options;
-    expected.symbologyMask = vantry::SYM_ALL;
+    expected.symbologyMask = vantry::SYM_EVERY;
     COptionsDlg dialog(options);
     dialog.okButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesEveryKey) {
     run([](CVantryApp&) {
-        EXPECT_EQ(appOptions.symbologyMask, 511u);
+        EXPECT_EQ(appOptions.symbologyMask, vantry::SYM_EVERY);
         EXPECT_EQ(appOptions.barcodesToFind, 1u);
         EXPECT_EQ(appOptions.showCheckDigit, 1);
         EXPECT_EQ(appOptions.code39Extended, 0);
@@ -74,7 +74,7 @@ TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesEveryKey) {
         EXPECT_EQ(appOptions.runsOnly, 0);
         EXPECT_EQ(appOptions.traceOutline, 1);
     });
-    const qlonglong written[] = {511, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const qlonglong written[] = {vantry::SYM_EVERY, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
     static_assert(std::size(written) == std::size(kKeys));
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
         SCOPED_TRACE(kKeys[i]);

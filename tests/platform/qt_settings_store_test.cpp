@@ -49,7 +49,7 @@ TEST_F(QtSettingsStoreTest, TheUserProfileIsAnIniFileNamedForTheApplication) {
 
 TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllTenKeys) {
     const DecodeOptions loaded = loadProfile();
-    EXPECT_EQ(loaded.symbologyMask, 511u);
+    EXPECT_EQ(loaded.symbologyMask, SYM_EVERY);
     EXPECT_EQ(loaded.barcodesToFind, 1u);
     EXPECT_EQ(loaded.showCheckDigit, 1);
     EXPECT_EQ(loaded.code39Extended + loaded.showStartStop + loaded.upceToUpca + loaded.showSymbologyId +
@@ -61,7 +61,7 @@ TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllTenKeys) {
         const char* key;
         const char* text;
     } expected[] = {
-        {"BarcodeTypes", "511"},         {"LinearFindBarcodes", "1"},    {"LinearShowCheckDigit", "1"},
+        {"BarcodeTypes", "8191"},        {"LinearFindBarcodes", "1"},    {"LinearShowCheckDigit", "1"},
         {"LinearCode39EnableExtended", "0"}, {"LinearShowStartStop", "0"}, {"LinearUPCE2UPCA", "0"},
         {"LinearShowSymbologyID", "0"},  {"LinearVerifyCheckDigit", "0"},
         {"LinearTryHarder", "0"},        {"LinearReadAddOns", "0"},
@@ -81,18 +81,20 @@ struct StoredCase {
 };
 
 const StoredCase storedCases[] = {
-    {"flag 7 reads as on and is saved as 1", "[Settings]\nLinearShowCheckDigit=7\n", 511, 1, 1, "511", "1", "1"},
-    {"flag 0 reads as off", "[Settings]\nLinearShowCheckDigit=0\n", 511, 1, 0, "511", "1", "0"},
+    {"flag 7 reads as on and is saved as 1", "[Settings]\nLinearShowCheckDigit=7\n", 8191, 1, 1, "8191", "1", "1"},
+    {"flag 0 reads as off", "[Settings]\nLinearShowCheckDigit=0\n", 8191, 1, 0, "8191", "1", "0"},
     {"mask with a bit above the nine kept", "[Settings]\nBarcodeTypes=1023\n", 1023, 1, 1, "1023", "1", "1"},
-    {"mask 0 kept", "[Settings]\nBarcodeTypes=0\n", 0, 1, 1, "0", "1", "1"},
-    {"count 0 kept", "[Settings]\nLinearFindBarcodes=0\n", 511, 0, 1, "511", "0", "1"},
-    {"count with all 32 bits kept", "[Settings]\nLinearFindBarcodes=4294967295\n", 511, 4294967295u, 1, "511",
-     "4294967295", "1"},
-    {"negative value wraps as 32 bits", "[Settings]\nLinearFindBarcodes=-1\n", 511, 4294967295u, 1, "511",
-     "4294967295", "1"},
-    {"text is unreadable and falls back", "[Settings]\nBarcodeTypes=lots\nLinearShowCheckDigit=yes\n", 511, 1, 1,
+    {"the nine saved before the later symbologies keep their choice", "[Settings]\nBarcodeTypes=511\n", 511, 1, 1,
      "511", "1", "1"},
-    {"a number beyond 32 bits falls back", "[Settings]\nLinearFindBarcodes=4294967296\n", 511, 1, 1, "511", "1",
+    {"mask 0 kept", "[Settings]\nBarcodeTypes=0\n", 0, 1, 1, "0", "1", "1"},
+    {"count 0 kept", "[Settings]\nLinearFindBarcodes=0\n", 8191, 0, 1, "8191", "0", "1"},
+    {"count with all 32 bits kept", "[Settings]\nLinearFindBarcodes=4294967295\n", 8191, 4294967295u, 1, "8191",
+     "4294967295", "1"},
+    {"negative value wraps as 32 bits", "[Settings]\nLinearFindBarcodes=-1\n", 8191, 4294967295u, 1, "8191",
+     "4294967295", "1"},
+    {"text is unreadable and falls back", "[Settings]\nBarcodeTypes=lots\nLinearShowCheckDigit=yes\n", 8191, 1, 1,
+     "8191", "1", "1"},
+    {"a number beyond 32 bits falls back", "[Settings]\nLinearFindBarcodes=4294967296\n", 8191, 1, 1, "8191", "1",
      "1"},
     {"a profile saved before the try-harder key existed", "[Settings]\nBarcodeTypes=2\nLinearFindBarcodes=3\n"
      "LinearShowCheckDigit=0\nLinearCode39EnableExtended=0\nLinearShowStartStop=0\nLinearUPCE2UPCA=0\n"
@@ -100,7 +102,7 @@ const StoredCase storedCases[] = {
     {"a profile saved before the add-on key existed", "[Settings]\nBarcodeTypes=8\nLinearFindBarcodes=2\n"
      "LinearShowCheckDigit=0\nLinearCode39EnableExtended=0\nLinearShowStartStop=0\nLinearUPCE2UPCA=0\n"
      "LinearShowSymbologyID=0\nLinearVerifyCheckDigit=0\nLinearTryHarder=1\n", 8, 2, 0, "8", "2", "0"},
-    {"keys outside the section are not ours", "[Other]\nBarcodeTypes=2\n", 511, 1, 1, "511", "1", "1"},
+    {"keys outside the section are not ours", "[Other]\nBarcodeTypes=2\n", 8191, 1, 1, "8191", "1", "1"},
 };
 
 TEST_F(QtSettingsStoreTest, StoredValuesReachTheOptionsAndAreSavedBack) {

@@ -29,7 +29,7 @@ TEST(CommandLine, WithoutOptionsTheScanUsesTheFirstRunOptions) {
     EXPECT_EQ(parsed.request.format, OutputFormat::Text);
     EXPECT_FALSE(parsed.request.region.has_value());
     const DecodeOptions options = resolved(parsed.request);
-    EXPECT_EQ(options.symbologyMask, SYM_ALL);
+    EXPECT_EQ(options.symbologyMask, SYM_EVERY);
     EXPECT_EQ(options.barcodesToFind, 1u);
     EXPECT_EQ(options.showCheckDigit, 1);
     EXPECT_EQ(options.verifyCheckDigit + options.showStartStop + options.code39Extended + options.upceToUpca, 0);
@@ -88,7 +88,7 @@ struct SymbologyCase {
 };
 
 const SymbologyCase symbologyCases[] = {
-    {"all", SYM_ALL},
+    {"all", SYM_EVERY},
     {"code128", SYM_CODE128},
     {"code39", SYM_CODE39},
     {"i2of5", SYM_I2OF5},
@@ -99,7 +99,11 @@ const SymbologyCase symbologyCases[] = {
     {"upca", SYM_UPCA},
     {"upce", SYM_UPCE},
     {"ean13,ean8,ean13", SYM_EAN13 | SYM_EAN8},
-    {"code11,all", SYM_ALL},
+    {"code93", SYM_CODE93},
+    {"databar", SYM_DATABAR},
+    {"databar-limited", SYM_DATABAR_LIMITED},
+    {"databar-expanded", SYM_DATABAR_EXPANDED},
+    {"code11,all", SYM_EVERY},
 };
 
 TEST(CommandLine, SymbologyNamesMapToTheirBits) {
@@ -163,9 +167,11 @@ const ErrorCase errorCases[] = {
     {{"--count", "2x", "f.png"}, "--count: '2x' is not a whole number from 1 to 4294967295"},
     {{"f.png", "--count"}, "--count needs a value N"},
     {{"--symbologies", "code39,qr", "f.png"}, "--symbologies: unknown symbology 'qr' (choose from code128, code39, "
-                                              "i2of5, ean13, ean8, codabar, code11, upca, upce, all)"},
+                                              "i2of5, ean13, ean8, codabar, code11, upca, upce, code93, databar, "
+                                              "databar-limited, databar-expanded, all)"},
     {{"-s", "code39,", "f.png"}, "-s: empty symbology name (choose from code128, code39, i2of5, ean13, ean8, "
-                                 "codabar, code11, upca, upce, all)"},
+                                 "codabar, code11, upca, upce, code93, databar, databar-limited, "
+                                 "databar-expanded, all)"},
     {{"--region", "1,2,3", "f.png"}, "--region: '1,2,3' is not four numbers X,Y,W,H"},
     {{"--region", "1,2,3,4,5", "f.png"}, "--region: '1,2,3,4,5' is not four numbers X,Y,W,H"},
     {{"--region", "1,2,3,9999999999", "f.png"}, "--region: '1,2,3,9999999999' is not four numbers X,Y,W,H"},

@@ -22,7 +22,7 @@ struct SymbologyRow {
     const char* name;
 };
 
-constexpr std::array<SymbologyRow, 9> kSymbologies = {{
+constexpr std::array<SymbologyRow, 10> kSymbologies = {{
     {SYM_CODE128, BARCODE_CODE128, 0, 0, false, "Code 128"},
     {SYM_CODE39, BARCODE_CODE39, 0, 0, true, "Code 39"},
     {SYM_I2OF5, BARCODE_C25INTER, 0, 0, true, "Interleaved 2 of 5"},
@@ -32,8 +32,9 @@ constexpr std::array<SymbologyRow, 9> kSymbologies = {{
     {SYM_CODE11, BARCODE_CODE11, 0, 0, true, "Code 11"},
     {SYM_UPCA, BARCODE_UPCA, BARCODE_UPCA_CHK, 11, false, "UPC-A"},
     {SYM_UPCE, BARCODE_UPCE, BARCODE_UPCE_CHK, 7, false, "UPC-E"},
+    // Full ASCII through its shift characters, both check characters always.
+    {SYM_CODE93, BARCODE_CODE93, 0, 0, false, "Code 93"},
 }};
-static_assert(kSymbologies.size() == 9);
 
 // zint's option_2 values for check characters.
 constexpr int kOptionDefault = 0;

@@ -1,0 +1,171 @@
+#include "engine/symbologies/code93.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "engine/symbologies/code39_full_ascii.h"
+#include "engine/symbologies/code93_table.h"
+
+namespace vantry {
+
+namespace {
+
+constexpr std::uint32_t kBarsPerCharacter = 3;
+// Start, one data character, the two check characters, stop.
+constexpr std::uint32_t kMinCharacterCount = 5;
+constexpr std::uint32_t kCheckModulus = kCode93ValueCount;
+// The check characters weigh the characters before them by their place
+// from the right, 1 to 20 for C and 1 to 15 for K, starting again after.
+constexpr std::uint32_t kCWeightCycle = 20;
+constexpr std::uint32_t kKWeightCycle = 15;
+// The bar after the stop is one module; blur and ink spread may widen it,
+// never to this many modules.
+constexpr double kMaxTerminationModules = 2.5;
+constexpr char kStartStopCharacter = '*';
+
+constexpr std::uint8_t kDirectionForward = 1;
+constexpr std::uint8_t kDirectionReversed = 0;
+
+constexpr std::uint32_t kStartStopSignature = code93PairSignature(kCode93StartStopWidths);
+
+// The pair signatures of the character values, in value order.
+constexpr std::array<std::uint32_t, kCode93ValueCount> kSignatures = [] {
+    std::array<std::uint32_t, kCode93ValueCount> signatures{};
+    for (std::uint32_t i = 0; i < kCode93ValueCount; ++i) signatures[i] = code93PairSignature(kCode93Table[i].widths);
+    return signatures;
+}();
+
+std::optional<std::uint8_t> valueOf(std::uint32_t signature) {
+    for (std::uint32_t i = 0; i < kCode93ValueCount; ++i) {
+        if (kSignatures[i] == signature) return static_cast<std::uint8_t>(i);
+    }
+    return std::nullopt;
+}
+
+// Elements of the run in reading order: from the front, or from the back
+// for a symbol that lies reversed on the line.
+struct ReadingOrder {
+    const ElementList& run;
+    bool forward;
+    std::uint32_t operator[](std::uint32_t i) const {
+        return run[forward ? i : run.count() - 1 - i].width;
+    }
+};
+
+// The pair signature of the character at element offset `at`, each pair
+// rounded to whole modules of the character's own width (nine modules);
+// nullopt when a pair falls outside what a pattern can have.
+std::optional<std::uint32_t> signatureAt(const ReadingOrder& order, std::uint32_t at, double& characterWidth) {
+    std::array<std::uint64_t, kCode93CharacterElements> widths{};
+    std::uint64_t sum = 0;
+    for (std::uint32_t j = 0; j < kCode93CharacterElements; ++j) {
+        widths[j] = order[at + j];
+        sum += widths[j];
+    }
+    if (sum == 0) return std::nullopt;
+    characterWidth = static_cast<double>(sum);
+    const double module = characterWidth / kCode93CharacterModules;
+    std::uint32_t signature = 0;
+    for (std::uint32_t j = 0; j + 1 < kCode93CharacterElements - 1; ++j) {
+        const double pair = static_cast<double>(widths[j] + widths[j + 1]) / module;
+        const double modules = std::round(pair);
+        if (modules < 2 || modules > 8) return std::nullopt;
+        signature = signature * 10 + static_cast<std::uint32_t>(modules);
+    }
+    return signature;
+}
+
+// The check value of values[0, length) with weights cycling up to `cycle`.
+std::uint32_t checkValue(const ByteBuffer& values, std::uint32_t length, std::uint32_t cycle) {
+    std::uint32_t sum = 0;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        const std::uint32_t weight = (length - 1 - i) % cycle + 1;
+        sum = (sum + weight * values[i]) % kCheckModulus;
+    }
+    return sum;
+}
+
+// The byte a shift character and the character after it stand for, read
+// as Code 39 Full ASCII spells it with the shift as a character of its own.
+std::optional<std::uint8_t> shiftedByte(char shift, char letter) {
+    for (const FullAsciiPair& pair : kFullAsciiPairs) {
+        if (pair.shift == shift && pair.letter == letter) return pair.byte;
+    }
+    // DEL, which Code 39 spells otherwise, and the spare (%) pairs after it.
+    if (shift == '%' && (letter == 'T' || letter == 'X' || letter == 'Y' || letter == 'Z')) return kDeleteByte;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int Code93Decoder::decode(const ElementList& run, std::uint32_t barCount) {
+    data.clear();
+    const std::uint32_t n = run.count();
+    if (n % kCode93CharacterElements != 1) return DECODE_BAD_SHAPE;
+    const std::uint32_t characterCount = n / kCode93CharacterElements;
+    if (characterCount < kMinCharacterCount || barCount != kBarsPerCharacter * characterCount + 1) {
+        return DECODE_BAD_SHAPE;
+    }
+    double width = 0;
+    for (const bool fwd : {true, false}) {
+        const std::optional<std::uint32_t> start = signatureAt(ReadingOrder{run, fwd}, 0, width);
+        if (start && *start == kStartStopSignature) {
+            forward = fwd ? kDirectionForward : kDirectionReversed;
+            const int status = readCharacters(run, characterCount);
+            if (status != DECODE_OK) return status;
+            const DecodeOptions defaults{};
+            const DecodeOptions& opts = options != nullptr ? *options : defaults;
+            const char frame = opts.showStartStop != 0 ? kStartStopCharacter : 0;
+            formText(false, frame, frame);
+            return DECODE_OK;
+        }
+    }
+    return DECODE_NO_START_STOP;
+}
+
+int Code93Decoder::readCharacters(const ElementList& run, std::uint32_t characterCount) {
+    const ReadingOrder order{run, forward == kDirectionForward};
+    double width = 0;
+    const std::uint32_t stopAt = (characterCount - 1) * kCode93CharacterElements;
+    const std::optional<std::uint32_t> stop = signatureAt(order, stopAt, width);
+    if (!stop || *stop != kStartStopSignature) return DECODE_NO_START_STOP;
+    const double termination = order[stopAt + kCode93CharacterElements];
+    if (termination > kMaxTerminationModules * width / kCode93CharacterModules) return DECODE_NO_START_STOP;
+
+    values_.clear();
+    values_.reserve(characterCount - 2);
+    for (std::uint32_t k = 1; k + 1 < characterCount; ++k) {
+        const std::optional<std::uint32_t> signature = signatureAt(order, k * kCode93CharacterElements, width);
+        const std::optional<std::uint8_t> value = signature ? valueOf(*signature) : std::nullopt;
+        if (!value) return DECODE_BAD_CHARACTER;
+        values_.pushUnchecked(*value);
+    }
+    const std::uint32_t messageLength = values_.length() - 2;
+    if (checkValue(values_, messageLength, kCWeightCycle) != values_[messageLength] ||
+        checkValue(values_, messageLength + 1, kKWeightCycle) != values_[messageLength + 1]) {
+        return DECODE_BAD_CHECK;
+    }
+    return interpretShifts(messageLength);
+}
+
+// Every shift character takes the character after it; a shift with none
+// after it, or with one it cannot take, spoils the symbol.
+int Code93Decoder::interpretShifts(std::uint32_t messageLength) {
+    data.reserve(messageLength);
+    for (std::uint32_t i = 0; i < messageLength; ++i) {
+        const std::uint8_t value = values_[i];
+        const char character = kCode93Table[value].character;
+        if (value < kCode93FirstShift) {
+            data.pushUnchecked(static_cast<std::uint8_t>(character));
+            continue;
+        }
+        if (i + 1 >= messageLength || values_[i + 1] >= kCode93FirstShift) return DECODE_BAD_CHARACTER;
+        const std::optional<std::uint8_t> byte = shiftedByte(character, kCode93Table[values_[++i]].character);
+        if (!byte) return DECODE_BAD_CHARACTER;
+        data.pushUnchecked(*byte);
+    }
+    return DECODE_OK;
+}
+
+}  // namespace vantry
