@@ -13,6 +13,7 @@ constexpr std::size_t kShortDigits = 8;  // EAN-8 and UPC-E
 constexpr std::string_view kCodabarStartStop = "ABCDTNEabcdtne*";
 constexpr std::array<std::size_t, 2> kAddOnDigits{2, 5};
 constexpr std::string_view kAddOnSeparators = " -";
+constexpr char kGroupSeparator = '\x1d';
 
 bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -132,8 +133,20 @@ std::string expandUpce(std::string_view upce) {
     return out;
 }
 
+// The digits and letters of a GS1 element string: readers write it with the
+// application identifiers in parentheses, or bare with GS after the
+// variable-length fields.
+std::string elementStringData(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c != '(' && c != ')' && c != kGroupSeparator) out += c;
+    }
+    return out;
+}
+
 std::string comparableText(Sym sym, std::string_view text) {
     if (isEanUpc(sym)) return gtin(sym, text);
+    if (isDataBar(sym)) return elementStringData(text);
     if (sym == Sym::Codabar) return withoutStartStop(text);
     return std::string(text);
 }

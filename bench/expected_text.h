@@ -11,7 +11,8 @@ namespace vantry::bench {
 
 // EAN/UPC: the GTIN digits, UPC-A and UPC-E widened to 13 digits and anything
 // after the main number (an add-on) dropped; EAN-8 stays 8 digits.
-// Codabar: without its start and stop letters. Everything else as it stands.
+// Codabar: without its start and stop letters. DataBar: the element string's
+// data without parentheses or GS. Everything else as it stands.
 // A text that is not a well-formed number of its symbology is returned as it
 // stands, so that it still compares unequal to a good one.
 std::string comparableText(Sym sym, std::string_view text);

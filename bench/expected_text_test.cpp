@@ -53,5 +53,16 @@ TEST(ComparableText, AddOnDropped) {
     EXPECT_EQ(comparableText(Sym::Upca, "012345678905 12345"), "0012345678905");
 }
 
+// One element string as the readers write it: bare with GS after a
+// variable-length field, or with the identifiers in parentheses.
+TEST(ComparableText, DataBarElementStringsCompareByTheirData) {
+    const std::string bare = "0109501101530003\x1d" "10AB12";
+    for (const Sym sym : {Sym::DataBar, Sym::DataBarLimited, Sym::DataBarExpanded}) {
+        EXPECT_EQ(comparableText(sym, bare), "010950110153000310AB12");
+        EXPECT_EQ(comparableText(sym, "(01)09501101530003(10)AB12"), "010950110153000310AB12");
+    }
+    EXPECT_NE(comparableText(Sym::DataBarExpanded, "(01)09501101530003(10)AB13"), comparableText(Sym::DataBar, bare));
+}
+
 }  // namespace
 }  // namespace vantry::bench

@@ -2,7 +2,8 @@
 # Reads the corpus of real photographs (../shared/corpus beside the repository,
 # or $VANTRY_CORPUS) with Vantry, zxing-cpp and ZBar and prints one table:
 # read rates per folder upright and turned, misreads, speed and peak memory.
-#   bench/run.sh [--repeats N] [--folder NAME]...   the corpus comparison
+#   bench/run.sh [--repeats N] [--folder NAME]...   the corpus comparison, then the same over
+#       ../shared/corpus-more (Code 93 and DataBar; $VANTRY_CORPUS_MORE)
 #   bench/run.sh --micro [benchmark options]        the Google Benchmark timings
 #   bench/run.sh --speed [--repeats N] [--whole-only]   speed as ratios measured in one run:
 #       in-process, the sweep against an older engine ($VANTRY_BASELINE, default 4f6c681,
@@ -258,4 +259,12 @@ if [ ! -d "$corpus" ]; then
   exit 1
 fi
 corpus="$(cd "$corpus" && pwd)"
-exec "$build/bench/corpus_bench" --commit "$commit" "$@" "$corpus"
+# Code 93 and the DataBar family have a corpus of their own beside it, so
+# that the records made on the corpus stay comparable; it is read after.
+more="${VANTRY_CORPUS_MORE:-$root/../shared/corpus-more}"
+"$build/bench/corpus_bench" --commit "$commit" "$@" "$corpus"
+if [ -d "$more" ]; then
+  echo
+  # Exit 1: none of the folders asked for with --folder is there.
+  "$build/bench/corpus_bench" --commit "$commit" "$@" "$more" || [ $? -eq 1 ]
+fi

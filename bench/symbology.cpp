@@ -7,7 +7,7 @@ namespace vantry::bench {
 namespace {
 
 // Folder name prefixes of the corpus, up to the dash before the number.
-constexpr std::array<std::pair<std::string_view, Sym>, 8> kFolderPrefixes{{
+constexpr std::array<std::pair<std::string_view, Sym>, 13> kFolderPrefixes{{
     {"code128", Sym::Code128},
     {"code39", Sym::Code39},
     {"itf", Sym::I2of5},
@@ -16,6 +16,11 @@ constexpr std::array<std::pair<std::string_view, Sym>, 8> kFolderPrefixes{{
     {"codabar", Sym::Codabar},
     {"upca", Sym::Upca},
     {"upce", Sym::Upce},
+    {"code93", Sym::Code93},
+    {"databar", Sym::DataBar},
+    {"databarltd", Sym::DataBarLimited},
+    {"databarexp", Sym::DataBarExpanded},
+    {"databarexpstk", Sym::DataBarExpanded},
 }};
 
 }  // namespace
@@ -39,6 +44,10 @@ std::string_view symName(Sym sym) {
     case Sym::Code11: return "Code 11";
     case Sym::Upca: return "UPC-A";
     case Sym::Upce: return "UPC-E";
+    case Sym::Code93: return "Code 93";
+    case Sym::DataBar: return "DataBar";
+    case Sym::DataBarLimited: return "DataBar Limited";
+    case Sym::DataBarExpanded: return "DataBar Expanded";
     case Sym::Other: break;
     }
     return "other";
@@ -46,6 +55,10 @@ std::string_view symName(Sym sym) {
 
 bool isEanUpc(Sym sym) {
     return sym == Sym::Ean13 || sym == Sym::Ean8 || sym == Sym::Upca || sym == Sym::Upce;
+}
+
+bool isDataBar(Sym sym) {
+    return sym == Sym::DataBar || sym == Sym::DataBarLimited || sym == Sym::DataBarExpanded;
 }
 
 }  // namespace vantry::bench

@@ -11,7 +11,7 @@
 namespace vantry::bench {
 namespace {
 
-constexpr std::array<std::pair<std::uint32_t, Sym>, 9> kSymbologies{{
+constexpr std::array<std::pair<std::uint32_t, Sym>, 13> kSymbologies{{
     {SYM_CODE128, Sym::Code128},
     {SYM_CODE39, Sym::Code39},
     {SYM_I2OF5, Sym::I2of5},
@@ -21,13 +21,17 @@ constexpr std::array<std::pair<std::uint32_t, Sym>, 9> kSymbologies{{
     {SYM_CODE11, Sym::Code11},
     {SYM_UPCA, Sym::Upca},
     {SYM_UPCE, Sym::Upce},
+    {SYM_CODE93, Sym::Code93},
+    {SYM_DATABAR, Sym::DataBar},
+    {SYM_DATABAR_LIMITED, Sym::DataBarLimited},
+    {SYM_DATABAR_EXPANDED, Sym::DataBarExpanded},
 }};
 
 std::uint32_t maskOf(Sym only) {
     for (const auto& [bit, sym] : kSymbologies) {
         if (sym == only) return bit;
     }
-    return SYM_ALL;
+    return SYM_EVERY;
 }
 
 Sym symOf(std::uint32_t bit) {

@@ -14,7 +14,7 @@ namespace {
 // In C++ the C interface of zbar.h lives in namespace zbar.
 using namespace zbar;
 
-constexpr std::array<std::pair<zbar_symbol_type_t, Sym>, 8> kTypes{{
+constexpr std::array<std::pair<zbar_symbol_type_t, Sym>, 11> kTypes{{
     {ZBAR_CODE128, Sym::Code128},
     {ZBAR_CODE39, Sym::Code39},
     {ZBAR_I25, Sym::I2of5},
@@ -23,6 +23,9 @@ constexpr std::array<std::pair<zbar_symbol_type_t, Sym>, 8> kTypes{{
     {ZBAR_CODABAR, Sym::Codabar},
     {ZBAR_UPCA, Sym::Upca},
     {ZBAR_UPCE, Sym::Upce},
+    {ZBAR_CODE93, Sym::Code93},
+    {ZBAR_DATABAR, Sym::DataBar},
+    {ZBAR_DATABAR_EXP, Sym::DataBarExpanded},
 }};
 
 // Every one-dimensional symbology ZBar reads. Its ISBN forms are left off

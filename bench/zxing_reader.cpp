@@ -37,7 +37,7 @@ using ZXing::BarcodeFormat;
 constexpr std::uint32_t kDownscaleThreshold = 500;
 constexpr std::uint32_t kDownscaleFactor = 3;
 
-constexpr std::array<std::pair<BarcodeFormat, Sym>, 8> kFormats{{
+constexpr std::array<std::pair<BarcodeFormat, Sym>, 11> kFormats{{
     {BarcodeFormat::Code128, Sym::Code128},
     {BarcodeFormat::Code39, Sym::Code39},
     {BarcodeFormat::ITF, Sym::I2of5},
@@ -46,13 +46,16 @@ constexpr std::array<std::pair<BarcodeFormat, Sym>, 8> kFormats{{
     {BarcodeFormat::Codabar, Sym::Codabar},
     {BarcodeFormat::UPCA, Sym::Upca},
     {BarcodeFormat::UPCE, Sym::Upce},
+    {BarcodeFormat::Code93, Sym::Code93},
+    {BarcodeFormat::DataBar, Sym::DataBar},
+    {BarcodeFormat::DataBarExpanded, Sym::DataBarExpanded},
 }};
 
 ZXing::BarcodeFormats formatsOf(Sym only) {
     for (const auto& [format, sym] : kFormats) {
         if (sym == only) return format;
     }
-    // zxing-cpp has no Code 11; every linear format it reads is enabled.
+    // zxing-cpp 1.4 has no Code 11 and no DataBar Limited; every linear format it reads is enabled.
     return BarcodeFormat::LinearCodes;
 }
 

@@ -40,14 +40,14 @@ public:
 
     // Decoders with a whole-line search, in the order they are asked: a
     // symbol valid as UPC-A is reported as UPC-A even when EAN-13 is enabled.
-    std::array<SymbologyDecoder*, 5> lineSearchers() {
-        return {&upca_, &ean13_, &ean8_, &code128_, &upce_};
+    std::array<SymbologyDecoder*, 6> lineSearchers() {
+        return {&upca_, &ean13_, &ean8_, &code128_, &upce_, &code93_};
     }
 
     // Decoders that only read runs between quiet zones; a run two of them
     // accept is ambiguous and dropped.
-    std::array<SymbologyDecoder*, 5> runReaders() {
-        return {&code39_, &interleaved2of5_, &codabar_, &code11_, &code93_};
+    std::array<SymbologyDecoder*, 4> runReaders() {
+        return {&code39_, &interleaved2of5_, &codabar_, &code11_};
     }
 
 private:

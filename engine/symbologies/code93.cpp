@@ -48,6 +48,7 @@ std::optional<std::uint8_t> valueOf(std::uint32_t signature) {
 struct ReadingOrder {
     const ElementList& run;
     bool forward;
+    std::uint32_t count() const { return run.count(); }
     std::uint32_t operator[](std::uint32_t i) const {
         return run[forward ? i : run.count() - 1 - i].width;
     }
@@ -97,7 +98,62 @@ std::optional<std::uint8_t> shiftedByte(char shift, char letter) {
     return std::nullopt;
 }
 
+// The start/stop pattern's four-module bar is its fifth element, the
+// widest; a cheap test before any pair is measured.
+bool mayStartAt(const ReadingOrder& order, std::uint32_t at) {
+    constexpr std::uint32_t kWideBar = 4;
+    const std::uint32_t wide = order[at + kWideBar];
+    for (std::uint32_t j = 0; j < kCode93CharacterElements; ++j) {
+        if (j != kWideBar && order[at + j] >= wide) return false;
+    }
+    return true;
+}
+
+// The element after the stop character of a symbol whose start is at `at`:
+// characters are followed until one is not a Code 93 character or is the
+// stop, which must come after at least one data and two check characters.
+std::optional<std::uint32_t> stopEnd(const ReadingOrder& order, std::uint32_t at) {
+    double width = 0;
+    for (std::uint32_t k = 1;; ++k) {
+        const std::uint32_t from = at + k * kCode93CharacterElements;
+        if (from + kCode93CharacterElements >= order.count()) return std::nullopt;
+        const std::optional<std::uint32_t> signature = signatureAt(order, from, width);
+        if (!signature) return std::nullopt;
+        if (*signature == kStartStopSignature) {
+            if (k + 1 < kMinCharacterCount) return std::nullopt;
+            return from + kCode93CharacterElements;
+        }
+        if (!valueOf(*signature)) return std::nullopt;
+    }
+}
+
 }  // namespace
+
+int Code93Decoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
+    const std::uint32_t n = line.count();
+    for (const bool lineOrder : {true, false}) {
+        const ReadingOrder order{line, lineOrder};
+        for (std::uint32_t at = 0; at + kCode93CharacterElements < n; ++at) {
+            // Bars stand at odd positions of the line.
+            const std::uint32_t position = lineOrder ? at : n - 1 - at;
+            if (position % 2 == 0 || !mayStartAt(order, at)) continue;
+            double width = 0;
+            const std::optional<std::uint32_t> start = signatureAt(order, at, width);
+            if (!start || *start != kStartStopSignature) continue;
+            const std::optional<std::uint32_t> end = stopEnd(order, at);
+            if (!end) continue;
+            // The run from the start to the closing bar, in the line's order.
+            const std::uint32_t begin = lineOrder ? at : n - 1 - *end;
+            const std::uint32_t count = *end - at + 1;
+            run_.assignFrom(&line[begin], count);
+            if (decode(run_, (count + 1) / 2) != DECODE_OK) continue;
+            first = static_cast<std::int32_t>(begin);
+            last = static_cast<std::int32_t>(begin + count - 1);
+            return DECODE_OK;
+        }
+    }
+    return DECODE_NOT_FOUND;
+}
 
 int Code93Decoder::decode(const ElementList& run, std::uint32_t barCount) {
     data.clear();

@@ -105,6 +105,35 @@ TEST_F(Code93Test, RejectsRunsOfAnotherShape) {
     EXPECT_EQ(decodeWidths(decoder_, widths, barsOf(widths) + 3).status, DECODE_BAD_SHAPE);
 }
 
+// A line with other print close on both sides, and edges moved two samples
+// into narrow spaces (their pairs keep their widths): the start's wide bar
+// is then eight times the narrowest space, and no quiet zone is ten wide.
+TEST_F(Code93Test, LocatesSymbolsOnALineInBothDirections) {
+    Widths symbol = code93("LINE 93", 4);
+    for (std::size_t i = 1; i + 1 < symbol.size(); i += 4) {
+        symbol[i] -= 2;
+        symbol[i - 1] += 1;
+        symbol[i + 1] += 1;
+    }
+    const Widths before = {30, 4, 4, 12, 6};
+    const Widths after = {6, 4, 8, 4, 25};
+    for (const bool reversedSymbol : {false, true}) {
+        SCOPED_TRACE(reversedSymbol ? "reversed" : "forward");
+        Widths line = before;
+        const Widths placed = reversedSymbol ? reversed(symbol) : symbol;
+        line.insert(line.end(), placed.begin(), placed.end());
+        line.insert(line.end(), after.begin(), after.end());
+        ElementList elements;
+        fill(elements, line);
+        std::int32_t first = -1, last = -1;
+        ASSERT_EQ(decoder_.locate(elements, first, last), DECODE_OK);
+        EXPECT_EQ(dataOf(decoder_), "LINE 93");
+        EXPECT_EQ(decoder_.forward, reversedSymbol ? 0 : 1);
+        EXPECT_EQ(first, static_cast<std::int32_t>(before.size()));
+        EXPECT_EQ(last, static_cast<std::int32_t>(before.size() + symbol.size() - 1));
+    }
+}
+
 TEST(ScanCode93, ReadsAtAnyAngleOnlyWhenAskedFor) {
     RenderSpec spec;
     spec.symbology = SYM_CODE93;
