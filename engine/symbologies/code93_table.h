@@ -8,7 +8,7 @@
 
 namespace vantry {
 
-constexpr std::size_t kCode93CharacterElements = 6;
+constexpr std::uint32_t kCode93CharacterElements = 6;
 constexpr std::uint32_t kCode93CharacterModules = 9;
 constexpr std::uint32_t kCode93ValueCount = 47;
 
