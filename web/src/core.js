@@ -96,7 +96,7 @@ function readBarcode(reply) {
 
 /** The reply at pointer as {error} or {seconds, barcodes}; releases it. */
 function takeReply(module, pointer) {
-  if (pointer === 0) return { error: 'not enough memory to decode the image' };
+  if (pointer === 0) return { error: noMemory(module) };
   try {
     const reply = new ReplyReader(module, pointer);
     const status = reply.u8();
@@ -132,17 +132,24 @@ function guarded(module, call) {
   }
 }
 
+// The loader's words for it, when the module can still form them.
+function noMemory(module) {
+  return loadError(module, 'no_memory') ?? 'not enough memory';
+}
+
 /** Why a width x height image is not decoded, or null. */
 export function sizeProblem(module, width, height) {
   const pointer = module._vantry_size_problem(width, height);
   return pointer === 0 ? null : takeReply(module, pointer).error;
 }
 
-/** The loader's message of that name (the Python package's names), with its detail. */
+/** The loader's message of that name (the Python package's names), with its detail; null without memory. */
 export function loadError(module, name, detail = '') {
   const [namePointer, detailPointer] = [copyIn(module, zeroEnded([name])), copyIn(module, zeroEnded([detail]))];
   try {
-    return takeReply(module, module._vantry_load_error(namePointer, detailPointer)).error;
+    if (namePointer === 0 || detailPointer === 0) return null;
+    const reply = module._vantry_load_error(namePointer, detailPointer);
+    return reply === 0 ? null : takeReply(module, reply).error;
   } finally {
     module._free(namePointer);
     module._free(detailPointer);
@@ -163,7 +170,7 @@ export function read(module, pixels, width, height, channels, args) {
     const pixelPointer = copyIn(module, pixels);
     const argPointer = copyIn(module, argBytes);
     try {
-      if (pixelPointer === 0 || argPointer === 0) return { error: 'not enough memory to decode the image' };
+      if (pixelPointer === 0 || argPointer === 0) return { error: noMemory(module) };
       const reply = module._vantry_read(pixelPointer, width, height, channels, argPointer, argBytes.length);
       return takeReply(module, reply);
     } finally {

@@ -61,12 +61,17 @@ export function rawPixels(image) {
   const data = bytesOf(image.data);
   if (!data) throw new TypeError(`image: data must be a Uint8Array, Uint8ClampedArray or ArrayBuffer, got ${describe(image.data)}`);
   if (width === 0 || height === 0) throw new RangeError(`image: empty, ${width} x ${height} pixels`);
+  return { data, width, height };
+}
+
+/** The bytes a pixel of pixels takes; RangeError when its data do not fit its size. */
+export function channelsOf({ data, width, height }) {
   const channels = data.length / (width * height);
   if (!CHANNEL_CHOICES.includes(channels)) {
     throw new RangeError(`image: ${data.length} bytes of data do not make ${width} x ${height} pixels ` +
       'of 1 (grey), 3 (RGB) or 4 (RGBA) bytes');
   }
-  return { data, width, height, channels };
+  return channels;
 }
 
 function isCanvasSource(value) {
@@ -127,7 +132,7 @@ async function decodeEncoded(bytes, messages) {
 }
 
 /**
- * The pixels of any input readBarcodes takes: {data, width, height, channels}.
+ * The pixels of any input readBarcodes takes: {data, width, height}.
  * messages gives the loader's wording: damaged(), unknownFormat(), emptyInput().
  */
 export async function pixelsOf(input, messages) {

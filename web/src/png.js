@@ -158,8 +158,8 @@ function copyRow(raw, row, out, target, columns, storedChannels, channels) {
 }
 
 /**
- * Decodes a PNG file's bytes into {data, width, height, channels}: 1 channel
- * for grey (alpha dropped), 3 for colour and palette images.
+ * Decodes a PNG file's bytes into {data, width, height}: 1 byte a pixel for
+ * grey (alpha dropped), 3 for colour and palette images.
  */
 export async function decodePng(bytes) {
   if (!isPng(bytes)) throw new PngError('not a PNG file');
@@ -210,5 +210,5 @@ export async function decodePng(bytes) {
       }
     }
   }
-  return { data: out, width, height, channels };
+  return { data: out, width, height };
 }

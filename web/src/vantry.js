@@ -3,7 +3,7 @@
 // package, in camelCase, and the results are vantry-scan's for the same pixels.
 import * as core from './core.js';
 import { optionMessage, scanArguments } from './options.js';
-import { ImageFileError, pixelsOf } from './pixels.js';
+import { channelsOf, ImageFileError, pixelsOf } from './pixels.js';
 
 export { ImageFileError };
 
@@ -35,8 +35,8 @@ export async function readBarcodes(input, options = {}) {
   const module = await core.core();
   const pixels = await pixelsOf(input, loaderMessages(module));
   const tooLarge = core.sizeProblem(module, pixels.width, pixels.height);
-  if (tooLarge) throw new RangeError(`image: ${tooLarge}`);
-  const reply = core.read(module, pixels.data, pixels.width, pixels.height, pixels.channels, args);
+  if (tooLarge) throw new RangeError(tooLarge);
+  const reply = core.read(module, pixels.data, pixels.width, pixels.height, channelsOf(pixels), args);
   if (reply.error !== undefined) throw new RangeError(optionMessage(reply.error));
   return reply.barcodes;
 }
