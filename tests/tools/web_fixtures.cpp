@@ -122,18 +122,24 @@ struct SymbolFixture {
     double degrees;
 };
 
+RenderSpec specOf(std::uint32_t symbology, const char* data) {
+    RenderSpec spec;
+    spec.symbology = symbology;
+    spec.data = data;
+    return spec;
+}
+
 std::array<SymbolFixture, 4> symbolFixtures() {
-    RenderSpec gs1{.symbology = vantry::SYM_CODE128, .data = "[01]09501101530003[10]AB12"};
+    RenderSpec gs1 = specOf(vantry::SYM_CODE128, "[01]09501101530003[10]AB12");
     gs1.gs1 = true;
-    RenderSpec fullAscii{.symbology = vantry::SYM_CODE39, .data = "Vantry+39"};
+    RenderSpec fullAscii = specOf(vantry::SYM_CODE39, "Vantry+39");
     fullAscii.fullAscii = true;
-    RenderSpec addOn{.symbology = vantry::SYM_EAN13, .data = "501234567890"};
+    RenderSpec addOn = specOf(vantry::SYM_EAN13, "501234567890");
     addOn.addOn = "12345";
-    RenderSpec turned{.symbology = vantry::SYM_CODE128, .data = "turned 128"};
     return {{{"gs1-128.pgm", gs1, 0.0},
              {"code39-full-ascii.pgm", fullAscii, 0.0},
              {"ean13-add-on.pgm", addOn, 0.0},
-             {"code128-turned.pgm", turned, 50.0}}};
+             {"code128-turned.pgm", specOf(vantry::SYM_CODE128, "turned 128"), 50.0}}};
 }
 
 void writeSymbols(const std::string& folder) {

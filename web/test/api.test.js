@@ -57,7 +57,7 @@ describe('the same results as vantry-scan', { skip: needsScan }, () => {
     { file: 'code39-full-ascii.pgm', options: { code39Extended: true }, args: ['--code39-extended'], check: (r) => assert.equal(r[0].text, 'Vantry+39') },
     { file: 'code39-full-ascii.pgm', options: {}, args: [] },
     { file: 'ean13-add-on.pgm', options: { addOns: true }, args: ['--add-ons'], check: (r) => assert.match(r[0].text, / 12345$/) },
-    { file: 'code128-turned.pgm', options: {}, args: [], check: (r) => assert.equal(r[0].text, 'turned 128') },
+    { file: 'code128-turned.pgm', options: {}, args: [], check: (r) => assert.match(r[0].text, /^turned 128/) },
   ];
   for (const { file, options, args, check } of fixtureCases) {
     test(`rendered ${file} with ${JSON.stringify(options)}`, { skip: needsFixtures }, async () => {

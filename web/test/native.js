@@ -35,7 +35,7 @@ export function comparable(result) {
     symbology: result.symbology,
     aim: result.aim,
     text: result.text,
-    data: result.data instanceof Uint8Array ? Array.from(result.data) : bytes(result.data),
+    data: typeof result.data === 'string' ? bytes(result.data) : Array.from(result.data),
     corners: result.corners.map((c) => (Array.isArray(c) ? c : [c.x, c.y])),
     forward: result.forward,
     gs1: result.gs1,
