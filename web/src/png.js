@@ -96,29 +96,49 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+// Undoes one row's filter in place: row starts at raw[at], the row above at
+// raw[above] (-1 for the first row of a pass).
+function unfilterRow(raw, type, at, above, rowBytes, pixelBytes) {
+  const end = at + rowBytes;
+  switch (type) {
+    case 0:
+      return;
+    case 1:
+      for (let i = at + pixelBytes; i < end; i++) raw[i] = (raw[i] + raw[i - pixelBytes]) & 0xff;
+      return;
+    case 2:
+      if (above < 0) return;
+      for (let i = at, j = above; i < end; i++, j++) raw[i] = (raw[i] + raw[j]) & 0xff;
+      return;
+    case 3:
+      for (let i = at, j = above; i < end; i++, j++) {
+        const left = i - at >= pixelBytes ? raw[i - pixelBytes] : 0;
+        const up = above >= 0 ? raw[j] : 0;
+        raw[i] = (raw[i] + ((left + up) >> 1)) & 0xff;
+      }
+      return;
+    case 4:
+      for (let i = at, j = above; i < end; i++, j++) {
+        const hasLeft = i - at >= pixelBytes;
+        const left = hasLeft ? raw[i - pixelBytes] : 0;
+        const up = above >= 0 ? raw[j] : 0;
+        const upLeft = hasLeft && above >= 0 ? raw[j - pixelBytes] : 0;
+        raw[i] = (raw[i] + paeth(left, up, upLeft)) & 0xff;
+      }
+      return;
+    default:
+      throw new PngError(`unknown row filter ${type}`);
+  }
+}
+
 // Undoes the filters of rows rows of rowBytes bytes, in place in raw, which
 // holds them from offset with a filter byte before each; returns the next offset.
 function unfilter(raw, offset, rows, rowBytes, pixelBytes) {
   let previous = -1;
   for (let y = 0; y < rows; y++) {
-    const type = raw[offset];
     const row = offset + 1;
     if (row + rowBytes > raw.length) throw new PngError('not enough image data');
-    for (let i = 0; i < rowBytes; i++) {
-      const left = i >= pixelBytes ? raw[row + i - pixelBytes] : 0;
-      const up = previous >= 0 ? raw[previous + i] : 0;
-      const upLeft = previous >= 0 && i >= pixelBytes ? raw[previous + i - pixelBytes] : 0;
-      let add;
-      switch (type) {
-        case 0: add = 0; break;
-        case 1: add = left; break;
-        case 2: add = up; break;
-        case 3: add = (left + up) >> 1; break;
-        case 4: add = paeth(left, up, upLeft); break;
-        default: throw new PngError(`unknown row filter ${type}`);
-      }
-      raw[row + i] = (raw[row + i] + add) & 0xff;
-    }
+    unfilterRow(raw, raw[offset], row, previous, rowBytes, pixelBytes);
     previous = row;
     offset = row + rowBytes;
   }
