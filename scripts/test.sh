@@ -44,6 +44,10 @@ sys.exit(1 if unread or not files else 0)
 PYTHON
 )
 
+# The WebAssembly package: its API in Node, the demo page and the camera
+# mode in headless Chromium.
+scripts/test-web.sh
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVANTRY_SANITIZE=ON -DVANTRY_BUILD_APP=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
