@@ -1,7 +1,6 @@
 #include "engine/symbologies/code93.h"
 
 #include <array>
-#include <cmath>
 #include <optional>
 
 #include "engine/symbologies/code39_full_ascii.h"
@@ -23,6 +22,12 @@ constexpr std::uint32_t kKWeightCycle = 15;
 // never to this many modules.
 constexpr double kMaxTerminationModules = 2.5;
 constexpr char kStartStopCharacter = '*';
+// Two neighbouring elements of one to four modules, in a character of nine,
+// span two to five modules together.
+constexpr std::uint64_t kMinPairModules = 2;
+constexpr std::uint64_t kMaxPairModules = 5;
+// The start/stop's wide bar and either neighbour: four modules and one.
+constexpr std::uint64_t kStartStopWidePair = 5;
 
 constexpr std::uint8_t kDirectionForward = 1;
 constexpr std::uint8_t kDirectionReversed = 0;
@@ -66,12 +71,12 @@ std::optional<std::uint32_t> signatureAt(const ReadingOrder& order, std::uint32_
     }
     if (sum == 0) return std::nullopt;
     characterWidth = static_cast<double>(sum);
-    const double module = characterWidth / kCode93CharacterModules;
     std::uint32_t signature = 0;
     for (std::uint32_t j = 0; j + 1 < kCode93CharacterElements - 1; ++j) {
-        const double pair = static_cast<double>(widths[j] + widths[j + 1]) / module;
-        const double modules = std::round(pair);
-        if (modules < 2 || modules > 8) return std::nullopt;
+        // round(9 * pair / sum), in integers.
+        const std::uint64_t pair = widths[j] + widths[j + 1];
+        const std::uint64_t modules = (2 * kCode93CharacterModules * pair + sum) / (2 * sum);
+        if (modules < kMinPairModules || modules > kMaxPairModules) return std::nullopt;
         signature = signature * 10 + static_cast<std::uint32_t>(modules);
     }
     return signature;
@@ -98,15 +103,30 @@ std::optional<std::uint8_t> shiftedByte(char shift, char letter) {
     return std::nullopt;
 }
 
-// The start/stop pattern's four-module bar is its fifth element, the
-// widest; a cheap test before any pair is measured.
-bool mayStartAt(const ReadingOrder& order, std::uint32_t at) {
-    constexpr std::uint32_t kWideBar = 4;
-    const std::uint32_t wide = order[at + kWideBar];
-    for (std::uint32_t j = 0; j < kCode93CharacterElements; ++j) {
-        if (j != kWideBar && order[at + j] >= wide) return false;
+// The start/stop pattern's four-module bar stands between elements of one
+// module: the search looks at the bars that are clearly wider than the
+// spaces beside them before it measures any pairs.
+constexpr std::uint32_t kWideBarOffset = 4;
+bool widerThan(std::uint32_t wide, std::uint32_t other) { return 2 * wide > 3 * other; }
+
+// Whether the four elements of a start/stop pattern beyond the wide bar's
+// neighbours, `from` to `from` + 3 but for the wide bar and its neighbours,
+// are narrow beside it, and the six together are about nine modules of
+// which the wide bar is four: pairs of 2, 2, 2, 5 and 5 modules.
+bool startStopAround(const ElementList& line, std::uint32_t wide, std::uint32_t from) {
+    std::uint64_t sum = 0;
+    for (std::uint32_t j = from; j < from + kCode93CharacterElements; ++j) {
+        if (j + 1 < wide || j > wide + 1) {
+            if (!widerThan(line[wide].width, line[j].width)) return false;
+        }
+        sum += line[j].width;
     }
-    return true;
+    // A pair of m modules spans (2m - 1) / 18 to (2m + 1) / 18 of the sum.
+    const auto pairIs = [&](std::uint32_t j, std::uint64_t modules) {
+        const std::uint64_t pair = 2 * kCode93CharacterModules * (line[j].width + line[j + 1].width);
+        return pair >= (2 * modules - 1) * sum && pair < (2 * modules + 1) * sum;
+    };
+    return pairIs(wide - 1, kStartStopWidePair) && pairIs(wide, kStartStopWidePair);
 }
 
 // The element after the stop character of a symbol whose start is at `at`:
@@ -131,13 +151,19 @@ std::optional<std::uint32_t> stopEnd(const ReadingOrder& order, std::uint32_t at
 
 int Code93Decoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     const std::uint32_t n = line.count();
-    for (const bool lineOrder : {true, false}) {
-        const ReadingOrder order{line, lineOrder};
-        for (std::uint32_t at = 0; at + kCode93CharacterElements < n; ++at) {
-            // Bars stand at odd positions of the line.
-            const std::uint32_t position = lineOrder ? at : n - 1 - at;
-            if (position % 2 == 0 || !mayStartAt(order, at)) continue;
-            double width = 0;
+    double width = 0;
+    // Bars stand at odd positions of the line.
+    for (std::uint32_t p = 1; p + 1 < n; p += 2) {
+        const std::uint32_t wide = line[p].width;
+        // One test of both neighbours: most bars fail it, and unpredictably.
+        if (!(widerThan(wide, line[p - 1].width) & widerThan(wide, line[p + 1].width))) continue;
+        // The symbol read from the line's front has its start ending here;
+        // read from the back, the start begins one element after p.
+        for (const bool lineOrder : {true, false}) {
+            const std::uint32_t from = lineOrder ? p - kWideBarOffset : p - 1;
+            if (p < kWideBarOffset || from + kCode93CharacterElements > n || !startStopAround(line, p, from)) continue;
+            const ReadingOrder order{line, lineOrder};
+            const std::uint32_t at = lineOrder ? from : n - kCode93CharacterElements - from;
             const std::optional<std::uint32_t> start = signatureAt(order, at, width);
             if (!start || *start != kStartStopSignature) continue;
             const std::optional<std::uint32_t> end = stopEnd(order, at);
