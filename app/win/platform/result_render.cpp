@@ -1,10 +1,6 @@
 #include "app/win/platform/result_render.h"
 
-#include <string>
-
-#include "app/core/identifier_prefix.h"
 #include "app/core/overlay.h"
-#include "scan/symbology_table.h"
 
 namespace vantry {
 namespace {
@@ -40,9 +36,7 @@ void drawResult(Surface& surface, const OverlayResources& resources, BarcodeResu
 
     const Point centre = symbolCentre(result.corners);
     PointF anchor = scaledPoint(centre, scale);
-    const std::string text = (readWith != nullptr ? identifierPrefix(result, *readWith) : std::string()) +
-                             result.text.cStr();
-    const QString label = widen(labelText(scan::symbologyDisplayName(result.symbology), text.c_str(), seconds));
+    const QString label = widen(resultLabel(result, seconds, readWith));
     // An unmeasured label stays with its top-left on the centre.
     float labelHeight = 0.0f;
     RectF box;
