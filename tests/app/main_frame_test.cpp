@@ -285,6 +285,63 @@ TEST_F(MainFrameTest, TheFolderOfTheLastImageLoadedIsRemembered) {
     EXPECT_EQ(frame_->lastFolder(), folder_.path());
 }
 
+// Page Down and Page Up walk the folder of the image on the screen in the
+// order a file manager shows it, over files that are not images, and stop at
+// its ends.
+TEST_F(MainFrameTest, NextAndPreviousImageWalkTheFolder) {
+    QAction* next = frame_->nextImageAction();
+    QAction* previous = frame_->previousImageAction();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(next->text(), "&Next Image");
+    EXPECT_EQ(next->shortcut(), QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(previous->text(), "&Previous Image");
+    EXPECT_EQ(previous->shortcut(), QKeySequence(Qt::Key_PageUp));
+    const QList<QAction*> fileMenu = frame_->menuBar()->actions()[0]->menu()->actions();
+    EXPECT_TRUE(fileMenu.contains(next));
+    EXPECT_TRUE(fileMenu.contains(previous));
+    // Nothing on the screen, no folder to walk.
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+
+    const QString one = writeSymbol("1.png", "ONE");
+    const QString two = writeSymbol("2.png", "TWO");
+    writeText("3.png");  // named as an image, but is not one
+    const QString ten = writeSymbol("10.PNG", "TEN");
+    writeText("5.txt");
+    writeText("notes");
+    // An image whose name the open dialog does not list as one.
+    ASSERT_TRUE(vantry::test::code39Image("BACKUP").save(folder_.filePath(QStringLiteral("7.png.bak")), "PNG"));
+    decode(one);
+    ASSERT_TRUE(next->isEnabled());
+    ASSERT_TRUE(previous->isEnabled());
+
+    // Each step as Decode Image would open the file; the broken one reports
+    // as it does and is stepped over by the next step.
+    const struct {
+        QAction* action;
+        QString status;       // the path shown afterwards
+        const char* text;     // what is read there
+        qsizetype errors;     // errors reported so far
+    } steps[] = {
+        {previous, one, "ONE", 0},  // already at the start
+        {next, two, "TWO", 0},      {next, two, "TWO", 1},  // 3.png does not load
+        {next, ten, "TEN", 1},      {next, ten, "TEN", 1},  // the end
+        {previous, ten, "TEN", 2},  // 3.png again
+        {previous, two, "TWO", 2},  {previous, one, "ONE", 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.status.toStdString() + " " + std::to_string(step.errors));
+        step.action->trigger();
+        ASSERT_TRUE(vantry::test::waitForDecode(*frame_));
+        EXPECT_EQ(frame_->statusText(), step.status);
+        ASSERT_EQ(frame_->results().count(), 1u);
+        EXPECT_STREQ(frame_->results()[0].text.cStr(), step.text);
+        EXPECT_EQ(frame_->errors.size(), step.errors);
+    }
+    for (const QString& error : frame_->errors) EXPECT_EQ(error, "Error: Cant load file.");
+}
+
 // The box of the "Barcode Types" page for Code 39 and the switch of the
 // "Linear" page for the identifier, by their texts.
 QCheckBox* code39Box(COptionsDlg& dialog) { return dialog.page1()->box(3); }
