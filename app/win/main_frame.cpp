@@ -1,6 +1,7 @@
 #include "app/win/main_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
