@@ -41,7 +41,7 @@ protected:
 // paint events of the result view.
 class DecodeWatch : public QObject {
 public:
-    DecodeWatch(CMainFrame& frame) : frame_(frame) {
+    explicit DecodeWatch(CMainFrame& frame) : frame_(frame) {
         frame_.resultView()->installEventFilter(this);
         connect(&ticker_, &QTimer::timeout, this, [this] {
             if (!frame_.decoding()) return;
