@@ -39,7 +39,11 @@ struct SettingKey {
     std::uint32_t fallback;
 };
 
-// Row order is the order keys are read and written.
+// Row order is the order keys are read and written. "LinearTryHarder" is on
+// when a profile lacks it (a first run, or a profile saved before the key
+// existed): the thorough engine only adds reads where the sweep finds fewer
+// than asked for, and without it many photographs read nothing. A stored 0
+// is kept.
 constexpr std::array<SettingKey, 11> kSettingKeys = {{
     {"BarcodeTypes", SettingKind::Integer, SYM_EVERY},
     {"LinearFindBarcodes", SettingKind::Integer, 1},
@@ -49,7 +53,7 @@ constexpr std::array<SettingKey, 11> kSettingKeys = {{
     {"LinearUPCE2UPCA", SettingKind::Flag, 0},
     {"LinearShowSymbologyID", SettingKind::Flag, 0},
     {"LinearVerifyCheckDigit", SettingKind::Flag, 0},
-    {"LinearTryHarder", SettingKind::Flag, 0},
+    {"LinearTryHarder", SettingKind::Flag, 1},
     {"LinearReadAddOns", SettingKind::Flag, 0},
     {"LinearMinItfDigits", SettingKind::Byte, 0},
 }};

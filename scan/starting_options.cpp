@@ -18,7 +18,6 @@ DecodeOptions firstRunOptions() {
     DecodeOptions options;
     FirstRunStore firstRun;
     exchangeSettings(options, firstRun, true);
-    options.tryHarder = 1;
     return options;
 }
 

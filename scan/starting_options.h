@@ -7,9 +7,9 @@
 
 namespace vantry::scan {
 
-// The desktop application's first-run options (all nine symbologies, one
-// barcode, check characters shown, the other switches off), except that a
-// scan tries harder by default: the thorough engine is on.
+// The desktop application's first-run options: all nine symbologies, one
+// barcode, check characters shown, the thorough engine on, the other
+// switches off.
 DecodeOptions firstRunOptions();
 
 // The options saved in the desktop application's profile, as it loads them.

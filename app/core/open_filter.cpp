@@ -53,17 +53,33 @@ std::vector<std::string> extraSuffixes(const std::vector<std::string>& readable)
     return extra;
 }
 
+// Every pattern of the image entry, in the order it lists them.
+std::vector<std::string> imagePatterns(const std::vector<std::string>& readableSuffixes) {
+    std::vector<std::string> patterns(kClassicPatterns.begin(), kClassicPatterns.end());
+    for (const std::string& suffix : extraSuffixes(readableSuffixes)) patterns.push_back("*." + suffix);
+    return patterns;
+}
+
 }  // namespace
 
 std::string openDialogFilter(const std::vector<std::string>& readableSuffixes) {
     std::string patterns;
-    for (const std::string_view pattern : kClassicPatterns) {
+    for (const std::string& pattern : imagePatterns(readableSuffixes)) {
         if (!patterns.empty()) patterns += ' ';
         patterns += pattern;
     }
-    for (const std::string& suffix : extraSuffixes(readableSuffixes)) patterns += " *." + suffix;
     return std::string(kImageEntryName) + " (" + patterns + ")" + std::string(kEntrySeparator) +
            std::string(kAllFilesEntry);
+}
+
+bool imageEntryLists(std::string_view name, const std::vector<std::string>& readableSuffixes) {
+    const std::string lowerName = lowerCase(std::string(name));
+    for (const std::string& pattern : imagePatterns(readableSuffixes)) {
+        // Every pattern is "*" and a tail the name must end in.
+        const std::string_view tail = std::string_view(pattern).substr(1);
+        if (std::string_view(lowerName).ends_with(tail)) return true;
+    }
+    return false;
 }
 
 }  // namespace vantry

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/core/identifier_prefix.h"
+#include "scan/symbology_table.h"
+
 namespace vantry {
 namespace {
 
@@ -81,6 +84,13 @@ std::string labelText(std::string_view name, const char* text, double seconds) {
     label += " seconds";
     if (label.size() >= kLabelBufferSize) label.resize(kLabelBufferSize - 1);
     return label;
+}
+
+std::string resultLabel(const BarcodeResult& result, double seconds, const DecodeOptions* readWith) {
+    std::string text = readWith != nullptr ? identifierPrefix(result, *readWith) : std::string();
+    if (result.text.length() != 0) text.append(reinterpret_cast<const char*>(result.text.bytes()), result.text.length());
+    // labelText reads the text up to its first zero byte, as it does a plain result's.
+    return labelText(scan::symbologyDisplayName(result.symbology), text.c_str(), seconds);
 }
 
 std::string cornerText(const Corners& corners) {

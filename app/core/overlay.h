@@ -85,6 +85,12 @@ PointF clientCentre(std::int32_t left, std::int32_t top, std::int32_t right, std
 // its first zero byte.
 std::string labelText(std::string_view name, const char* text, double seconds);
 
+// The label of one result: its symbology's name, its text (from the first
+// zero byte on left out) with the AIM identifier before it when readWith,
+// the options the result was read with, asks for it, and the seconds. A null
+// readWith shows no identifier.
+std::string resultLabel(const BarcodeResult& result, double seconds, const DecodeOptions* readWith);
+
 // "(x0,y0),(x2,y2),\n(x3,y3),(x1,y1)" with the unscaled corners.
 std::string cornerText(const Corners& corners);
 

@@ -8,8 +8,10 @@
 namespace vantry {
 
 // One line per result, in list order: SYMBOLOGY: TEXT, each ending in a
-// newline. The text is escaped as vantry-scan prints it, so a barcode's
-// control bytes cannot break a line or reach whatever the text is pasted into.
-std::string resultsCopyText(const ResultList& results);
+// newline, with the AIM identifier before the text ("EAN-13: ]E0 5012345678900")
+// when options, those the results were read with, ask for it. The text is
+// escaped as vantry-scan prints it, so a barcode's control bytes cannot break
+// a line or reach whatever the text is pasted into.
+std::string resultsCopyText(const ResultList& results, const DecodeOptions& options);
 
 }  // namespace vantry

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThreadPool>
 
 #include "app/core/startup_arguments.h"
 #include "app/win/platform/qt_settings_store.h"
@@ -39,5 +40,8 @@ int main(int argc, char* argv[]) {
     if (!startup.file.empty()) app.OpenStartupFile(QFile::decodeName(startup.file.c_str()));
     const int exitCode = QApplication::exec();
     app.ExitInstance();
+    // A decode still running when the window closed ends here, unseen, before
+    // the process does: the window is already gone and the profile saved.
+    QThreadPool::globalInstance()->waitForDone();
     return exitCode;
 }

@@ -1,11 +1,14 @@
 #include "app/win/main_frame.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,10 +26,11 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "app/core/folder_steps.h"
 #include "app/core/open_filter.h"
-#include "app/core/overlay.h"
 #include "app/core/result_copy.h"
 #include "app/win/app_resources.h"
+#include "app/win/background_decode.h"
 #include "app/win/options_dlg.h"
 #include "app/win/platform/image_formats.h"
 #include "app/win/platform/surface.h"
@@ -47,16 +51,18 @@ const char* const kCantConvert = "Error: Cant convert the .bmp file.";
 
 // The status pane shows a blank until the first image loads.
 const char* const kBlankStatus = " ";
+// While a decode runs the status pane names the file being read.
+const char16_t* const kReadingStatus = u"Reading %1\u2026";
 
 // A new top-level window takes three quarters of the screen each way when
 // nothing says otherwise.
 constexpr int kDefaultSizeNumerator = 3;
 constexpr int kDefaultSizeDenominator = 4;
 
-// Elapsed wall-clock time in whole milliseconds.
-std::int64_t millisecondClock() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+// Asking Qt which formats it reads loads every image plugin: done once.
+const std::vector<std::string>& readableSuffixes() {
+    static const std::vector<std::string> suffixes = vantry::readableImageSuffixes();
+    return suffixes;
 }
 
 // The first local file among the dropped URLs; empty when there is none.
@@ -86,7 +92,7 @@ CMainFrame::CMainFrame(vantry::DecodeOptions& options, QWidget* parent) : QMainW
     if (!size.isEmpty()) resize(size);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { abandonDecode(); }
 
 bool CMainFrame::OnCreate() {
     buildMenus();
@@ -114,8 +120,18 @@ bool CMainFrame::OnCreate() {
 
 void CMainFrame::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    // Next and Previous Image walk the folder of the image on the screen; there is none at first.
+    nextAction_ = file->addAction(QStringLiteral("&Next Image"));
+    nextAction_->setShortcut(QKeySequence(Qt::Key_PageDown));
+    nextAction_->setEnabled(false);
+    connect(nextAction_, &QAction::triggered, this, &CMainFrame::OnNextImage);
+    previousAction_ = file->addAction(QStringLiteral("&Previous Image"));
+    previousAction_->setShortcut(QKeySequence(Qt::Key_PageUp));
+    previousAction_->setEnabled(false);
+    connect(previousAction_, &QAction::triggered, this, &CMainFrame::OnPreviousImage);
+    file->addSeparator();
     connect(file->addAction(QStringLiteral("E&xit")), &QAction::triggered, this, &QWidget::close);
-    // Copy Results is the one shortcut; it copies only when there is something to copy.
+    // Copy Results copies only when there is something to copy.
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     copyAction_ = edit->addAction(QStringLiteral("&Copy Results"));
     copyAction_->setShortcut(QKeySequence::Copy);
@@ -185,46 +201,111 @@ void CMainFrame::OnDecodeImage() {
 void CMainFrame::DecodeFile(const QString& path) {
     std::unique_ptr<vantry::Bitmap> bitmap;
     if (vantry::LoadImageFile(path, bitmap) != vantry::BITMAP_OK) {
-        // The previous image, results and status line stay.
+        // The previous image, results and status line stay, and so does a
+        // decode still running for that image.
         ShowError(QString::fromLatin1(kCantLoadFile));
         return;
     }
+    imagePath_ = path;
+    stepFrom_ = path;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    loadedImage_ = std::move(bitmap);
+    nextAction_->setEnabled(true);
+    previousAction_->setEnabled(true);
+    startDecode();
+}
+
+void CMainFrame::startDecode() {
+    abandonDecode();
     results_.clear();
     copyAction_->setEnabled(false);
-    imagePath_ = path;
-    lastFolder_ = QFileInfo(path).absolutePath();
-    statusPane_->setText(path);
-    loadedImage_ = std::move(bitmap);
     view_->showNotFound = false;
-    // The decode blocks the window, so the new image is shown before it starts.
-    view_->repaint();
+    // The image shows without overlay while it is read.
+    view_->update();
+    if (!loadedImage_) return;
+    // The decode reads its own copy of the options: changing them later
+    // starts another decode rather than altering this one.
+    decode_ = CBackgroundDecode::Start(loadedImage_->image(), options_);
+    view_->readWith = options_;
+    CBackgroundDecode* decode = decode_;
+    connect(decode, &CBackgroundDecode::finished, this, [this, decode] { finishDecode(decode); });
+    showBusy(true);
+}
 
-    vantry::GreyImage grey;
-    if (!vantry::ConvertToGrey(*loadedImage_, grey)) {
+void CMainFrame::abandonDecode() {
+    if (decode_.isNull()) return;
+    decode_->Abandon();
+    decode_.clear();
+    showBusy(false);
+}
+
+void CMainFrame::showBusy(bool busy) {
+    if (busy) {
+        statusPane_->setText(QString::fromUtf16(kReadingStatus).arg(QFileInfo(imagePath_).fileName()));
+        setCursor(Qt::BusyCursor);
+        view_->setCursor(Qt::BusyCursor);
+    } else {
+        statusPane_->setText(imagePath_.isEmpty() ? QString::fromLatin1(kBlankStatus) : imagePath_);
+        unsetCursor();
+        view_->setCursor(Qt::ArrowCursor);
+    }
+}
+
+void CMainFrame::finishDecode(CBackgroundDecode* decode) {
+    // Only the decode of the image on the screen is ever shown.
+    if (decode != decode_) return;
+    decode_.clear();
+    showBusy(false);
+    const CBackgroundDecode::Outcome& outcome = decode->outcome();
+    if (!outcome.converted) {
+        // The image stays on the screen with no overlay.
         ShowError(QString::fromLatin1(kCantConvert));
+        emit decodeFinished();
         return;
     }
-
-    auto reader = std::make_unique<vantry::Reader>();
-    const std::int64_t started = millisecondClock();
-    reader->setOptions(options_);
-    const int status = reader->decode(grey, results_);
-    const std::int64_t finished = millisecondClock();
-    view_->decodeSeconds = vantry::secondsFromMilliseconds(finished - started);
-
+    view_->decodeSeconds = outcome.seconds;
     // A failed decode shows neither results nor the notice, and no message.
-    if (status != vantry::READER_OK) return;
-    view_->showNotFound = results_.count() == 0;
-    copyAction_->setEnabled(results_.count() != 0);
-    view_->repaint();
+    if (outcome.status == vantry::READER_OK) {
+        for (std::uint32_t i = 0; i < outcome.results.count(); ++i) results_.append(outcome.results[i]);
+        view_->showNotFound = results_.count() == 0;
+        copyAction_->setEnabled(results_.count() != 0);
+    }
+    view_->update();
+    emit decodeFinished();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    abandonDecode();
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::OnOptions() {
     COptionsDlg dialog(options_, this);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted) return;
+    // What is on the screen is read again with the options just confirmed.
+    if (loadedImage_) startDecode();
 }
 
 void CMainFrame::OnCopyResults() {
     if (results_.count() == 0) return;
-    QGuiApplication::clipboard()->setText(QString::fromStdString(vantry::resultsCopyText(results_)));
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(vantry::resultsCopyText(results_, view_->readWith)));
+}
+
+void CMainFrame::OnNextImage() { stepImage(1); }
+
+void CMainFrame::OnPreviousImage() { stepImage(-1); }
+
+void CMainFrame::stepImage(int direction) {
+    if (stepFrom_.isEmpty()) return;
+    const QFileInfo from(stepFrom_);
+    const QDir folder = from.absoluteDir();
+    std::vector<std::string> names;
+    for (const QString& name : folder.entryList(QDir::Files)) names.push_back(name.toStdString());
+    const std::optional<std::string> next =
+        vantry::steppedImage(names, from.fileName().toStdString(), direction, readableSuffixes());
+    if (!next) return;
+    const QString path = folder.absoluteFilePath(QString::fromStdString(*next));
+    stepFrom_ = path;
+    DecodeFile(path);
 }

@@ -15,7 +15,7 @@ CResultView::CResultView(const std::unique_ptr<vantry::Bitmap>& loadedImage, van
 }
 
 void CResultView::Render(vantry::Surface& surface) {
-    const vantry::ResultPicture picture{loadedImage_.get(), &results_, decodeSeconds, showNotFound};
+    const vantry::ResultPicture picture{loadedImage_.get(), &results_, decodeSeconds, showNotFound, &readWith};
     if (const auto scale = vantry::Render(surface, picture)) drawScale = *scale;
 }
 

@@ -25,6 +25,9 @@ public:
     double decodeSeconds = 0.0;  // duration of the last decode, set by the decode command
     float drawScale = 1.0f;      // scale of the last drawing
     bool showNotFound = false;   // draw the not-found notice on every repaint
+    // The options the shown results were read with: the labels carry the
+    // symbology identifier when these ask for it, whatever the options are now.
+    vantry::DecodeOptions readWith;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

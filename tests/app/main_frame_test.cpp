@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -13,13 +15,17 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QPixmap>
 #include <QStringList>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "app/win/main_frame.h"
+#include "app/win/options_dlg.h"
 #include "app/win/result_view.h"
 #include "app/win/right_dlg.h"
+#include "tests/app/decode_wait.h"
 #include "tests/app/symbol_image.h"
 
 namespace {
@@ -71,9 +77,11 @@ protected:
         return path;
     }
 
+    // Decode Image with path chosen, and its outcome shown.
     void decode(const QString& path) {
         frame_->nextFile = path;
         frame_->buttonPane()->decodeButton()->click();
+        ASSERT_TRUE(vantry::test::waitForDecode(*frame_));
     }
 
     // Drags mime over the window and drops it there, as a file manager
@@ -87,7 +95,20 @@ protected:
         static_cast<QObject*>(frame_.get())->event(&dropped);
         // The decode follows once the drop is over.
         QCoreApplication::processEvents();
+        EXPECT_TRUE(vantry::test::waitForDecode(*frame_));
         return dropped.isAccepted();
+    }
+
+    // The Options command, with act working the dialog once it is up and
+    // closing it; returns when the command is over.
+    void runOptions(const std::function<void(COptionsDlg&)>& act) {
+        QTimer::singleShot(0, frame_.get(), [this, act] {
+            auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) dialog = frame_->findChild<COptionsDlg*>();
+            ASSERT_NE(dialog, nullptr);
+            act(*dialog);
+        });
+        frame_->buttonPane()->optionsButton()->click();
     }
 
     bool dropFiles(const QStringList& paths) {
@@ -262,6 +283,172 @@ TEST_F(MainFrameTest, TheFolderOfTheLastImageLoadedIsRemembered) {
     QTemporaryDir elsewhere;
     decode(elsewhere.filePath(QStringLiteral("missing.png")));
     EXPECT_EQ(frame_->lastFolder(), folder_.path());
+}
+
+// Page Down and Page Up walk the folder of the image on the screen in the
+// order a file manager shows it, over files that are not images, and stop at
+// its ends.
+TEST_F(MainFrameTest, NextAndPreviousImageWalkTheFolder) {
+    QAction* next = frame_->nextImageAction();
+    QAction* previous = frame_->previousImageAction();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(next->text(), "&Next Image");
+    EXPECT_EQ(next->shortcut(), QKeySequence(Qt::Key_PageDown));
+    EXPECT_EQ(previous->text(), "&Previous Image");
+    EXPECT_EQ(previous->shortcut(), QKeySequence(Qt::Key_PageUp));
+    const QList<QAction*> fileMenu = frame_->menuBar()->actions()[0]->menu()->actions();
+    EXPECT_TRUE(fileMenu.contains(next));
+    EXPECT_TRUE(fileMenu.contains(previous));
+    // Nothing on the screen, no folder to walk.
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+
+    const QString one = writeSymbol("1.png", "ONE");
+    const QString two = writeSymbol("2.png", "TWO");
+    writeText("3.png");  // named as an image, but is not one
+    const QString ten = writeSymbol("10.PNG", "TEN");
+    writeText("5.txt");
+    writeText("notes");
+    // An image whose name the open dialog does not list as one.
+    ASSERT_TRUE(vantry::test::code39Image("BACKUP").save(folder_.filePath(QStringLiteral("7.png.bak")), "PNG"));
+    decode(one);
+    ASSERT_TRUE(next->isEnabled());
+    ASSERT_TRUE(previous->isEnabled());
+
+    // Each step as Decode Image would open the file; the broken one reports
+    // as it does and is stepped over by the next step.
+    const struct {
+        QAction* action;
+        QString status;       // the path shown afterwards
+        const char* text;     // what is read there
+        qsizetype errors;     // errors reported so far
+    } steps[] = {
+        {previous, one, "ONE", 0},  // already at the start
+        {next, two, "TWO", 0},      {next, two, "TWO", 1},  // 3.png does not load
+        {next, ten, "TEN", 1},      {next, ten, "TEN", 1},  // the end
+        {previous, ten, "TEN", 2},  // 3.png again
+        {previous, two, "TWO", 2},  {previous, one, "ONE", 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.status.toStdString() + " " + std::to_string(step.errors));
+        step.action->trigger();
+        ASSERT_TRUE(vantry::test::waitForDecode(*frame_));
+        EXPECT_EQ(frame_->statusText(), step.status);
+        ASSERT_EQ(frame_->results().count(), 1u);
+        EXPECT_STREQ(frame_->results()[0].text.cStr(), step.text);
+        EXPECT_EQ(frame_->errors.size(), step.errors);
+    }
+    for (const QString& error : frame_->errors) EXPECT_EQ(error, "Error: Cant load file.");
+}
+
+// The box of the "Barcode Types" page for Code 39 and the switch of the
+// "Linear" page for the identifier, by their texts.
+QCheckBox* code39Box(COptionsDlg& dialog) { return dialog.page1()->box(3); }
+QCheckBox* identifierBox(COptionsDlg& dialog) { return dialog.page2()->box(5); }
+
+TEST_F(MainFrameTest, OkInTheOptionsReadsTheImageAgainAndCancelDoesNot) {
+    // With nothing on the screen OK has nothing to read.
+    runOptions([](COptionsDlg& dialog) { dialog.okButton()->click(); });
+    EXPECT_FALSE(frame_->decoding());
+    EXPECT_EQ(frame_->statusText(), " ");
+
+    const QString path = writeSymbol("again.png", "AGAIN");
+    decode(path);
+    ASSERT_EQ(frame_->results().count(), 1u);
+
+    // Cancel: the box cleared in the dialog changes nothing, and nothing is read.
+    runOptions([](COptionsDlg& dialog) {
+        ASSERT_EQ(code39Box(dialog)->text(), "Code 39");
+        code39Box(dialog)->setChecked(false);
+        dialog.cancelButton()->click();
+    });
+    EXPECT_FALSE(frame_->decoding());
+    EXPECT_EQ(options_.symbologyMask, vantry::SYM_ALL);
+    EXPECT_EQ(frame_->results().count(), 1u);
+    EXPECT_EQ(frame_->statusText(), path);
+
+    // OK: the same image read again at once with Code 39 off finds nothing.
+    runOptions([](COptionsDlg& dialog) {
+        code39Box(dialog)->setChecked(false);
+        dialog.okButton()->click();
+    });
+    EXPECT_TRUE(frame_->decoding());
+    EXPECT_EQ(frame_->statusText(), QString::fromUtf8("Reading again.png\u2026"));
+    ASSERT_TRUE(vantry::test::waitForDecode(*frame_));
+    EXPECT_EQ(frame_->results().count(), 0u);
+    EXPECT_TRUE(frame_->resultView()->showNotFound);
+    EXPECT_EQ(frame_->statusText(), path);
+
+    // And back on: found again, without the file being chosen again.
+    runOptions([](COptionsDlg& dialog) {
+        code39Box(dialog)->setChecked(true);
+        dialog.okButton()->click();
+    });
+    ASSERT_TRUE(vantry::test::waitForDecode(*frame_));
+    ASSERT_EQ(frame_->results().count(), 1u);
+    EXPECT_FALSE(frame_->resultView()->showNotFound);
+    EXPECT_TRUE(frame_->errors.isEmpty());
+}
+
+TEST_F(MainFrameTest, TheSymbologyIdentifierShowsInTheLabelsAndTheCopiedText) {
+    decode(writeSymbol("identifier.png", "ABC-123"));
+    // The labels' times are made equal, so that only the identifier can tell the pictures apart.
+    frame_->resultView()->decodeSeconds = 0.0;
+    const QImage plain = frame_->resultView()->grab().toImage();
+    frame_->copyResultsAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Code 39: ABC-123\n");
+
+    // Ticking the box reads the image again; its label and line carry the identifier.
+    runOptions([](COptionsDlg& dialog) {
+        ASSERT_EQ(identifierBox(dialog)->text(), "Output Symbology Identifier");
+        identifierBox(dialog)->setChecked(true);
+        dialog.okButton()->click();
+    });
+    ASSERT_TRUE(vantry::test::waitForDecode(*frame_));
+    ASSERT_EQ(frame_->results().count(), 1u);
+    EXPECT_EQ(frame_->resultView()->readWith.showSymbologyId, 1);
+    frame_->copyResultsAction()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Code 39: ]A0 ABC-123\n");
+    frame_->resultView()->decodeSeconds = 0.0;
+    const QImage marked = frame_->resultView()->grab().toImage();
+    ASSERT_EQ(marked.size(), plain.size());
+    EXPECT_NE(marked, plain);
+    // Drawn as if read without the identifier, the picture is the plain one again.
+    frame_->resultView()->readWith.showSymbologyId = 0;
+    EXPECT_EQ(frame_->resultView()->grab().toImage(), plain);
+}
+
+// Every symbology, read from a file with the identifier on: the copied line
+// carries the identifier vantry-scan gives it.
+TEST_F(MainFrameTest, EachSymbologyCopiesWithItsOwnIdentifier) {
+    const struct {
+        std::uint32_t symbology;
+        const char* data;
+        const char* name;
+        const char* identifier;
+    } cases[] = {
+        {vantry::SYM_CODE128, "ABC123", "Code 128", "]C0"}, {vantry::SYM_CODE39, "ABC-123", "Code 39", "]A0"},
+        {vantry::SYM_I2OF5, "0123456789", "Interleaved 25", "]I0"},
+        {vantry::SYM_EAN13, "501234567890", "EAN-13", "]E0"}, {vantry::SYM_EAN8, "9638507", "EAN-8", "]E4"},
+        {vantry::SYM_CODABAR, "A40156B", "Codabar", "]F0"}, {vantry::SYM_CODE11, "123-45", "Code 11", "]H0"},
+        {vantry::SYM_UPCA, "01234567890", "UPC-A", "]E0"}, {vantry::SYM_UPCE, "0123456", "UPC-E", "]E0"},
+    };
+    options_.showSymbologyId = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vantry::test::RenderSpec spec;
+        spec.symbology = c.symbology;
+        spec.data = c.data;
+        const QString path = folder_.filePath(QString::fromLatin1(c.name) + ".png");
+        ASSERT_TRUE(vantry::test::toQImage(vantry::test::render(spec)).save(path));
+        decode(path);
+        ASSERT_EQ(frame_->results().count(), 1u);
+        ASSERT_EQ(frame_->results()[0].symbology, c.symbology);
+        frame_->copyResultsAction()->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.name) + ": " + c.identifier + " " +
+                                                             frame_->results()[0].text.cStr() + "\n");
+    }
 }
 
 }  // namespace

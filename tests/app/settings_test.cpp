@@ -2,6 +2,7 @@
 // end writes them back. Driven through the real INI profile in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 #include "app/win/platform/qt_settings_store.h"
 #include "app/win/vantry_app.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -66,7 +68,7 @@ TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesEveryKey) {
         EXPECT_EQ(appOptions.upceToUpca, 0);
         EXPECT_EQ(appOptions.showSymbologyId, 0);
         EXPECT_EQ(appOptions.verifyCheckDigit, 0);
-        EXPECT_EQ(appOptions.tryHarder, 0);
+        EXPECT_EQ(appOptions.tryHarder, 1);
         EXPECT_EQ(appOptions.readAddOns, 0);
         EXPECT_EQ(appOptions.minItfDigits, 0);
         // Fields no key names keep the record's defaults.
@@ -74,7 +76,7 @@ TEST_F(ProfileTest, FirstRunUsesTheDefaultsAndWritesEveryKey) {
         EXPECT_EQ(appOptions.runsOnly, 0);
         EXPECT_EQ(appOptions.traceOutline, 1);
     });
-    const qlonglong written[] = {vantry::SYM_EVERY, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const qlonglong written[] = {vantry::SYM_EVERY, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0};
     static_assert(std::size(written) == std::size(kKeys));
     for (std::size_t i = 0; i < std::size(kKeys); ++i) {
         SCOPED_TRACE(kKeys[i]);
@@ -115,6 +117,36 @@ TEST_F(ProfileTest, IntegerKeysSurviveUnchanged) {
         // Read back through a fresh store, as the next start would.
         vantry::QtSettingsStore profile(profilePath());
         EXPECT_EQ(profile.readInteger("Settings", c.key, 12345), c.value);
+    }
+}
+
+// Trying harder is on unless the profile says otherwise: with no profile
+// file, with a file saved before the key existed, and not with a stored 0.
+TEST_F(ProfileTest, TryingHarderIsOnUnlessTheProfileTurnedItOff) {
+    const struct {
+        const char* name;
+        bool writeFile;
+        std::optional<qlonglong> storedValue;
+        std::uint8_t expected;
+    } cases[] = {
+        {"no profile file", false, std::nullopt, 1},
+        {"a file without the key", true, std::nullopt, 1},
+        {"a stored 0", true, 0, 0},
+        {"a stored 1", true, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(profilePath());
+        appOptions = DecodeOptions{};
+        appOptions.tryHarder = 7;  // neither value: the load must set it
+        if (c.writeFile) store("LinearShowStartStop", 1);
+        if (c.storedValue) store("LinearTryHarder", *c.storedValue);
+        ASSERT_EQ(QFile::exists(profilePath()), c.writeFile);
+        run([&](CVantryApp&) {
+            EXPECT_EQ(appOptions.tryHarder, c.expected);
+            EXPECT_EQ(appOptions.showStartStop, c.writeFile ? 1 : 0);
+        });
+        EXPECT_EQ(stored("LinearTryHarder").toLongLong(), c.expected);
     }
 }
 

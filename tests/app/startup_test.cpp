@@ -11,6 +11,7 @@
 #include "app/win/platform/qt_settings_store.h"
 #include "app/win/result_view.h"
 #include "app/win/vantry_app.h"
+#include "tests/app/decode_wait.h"
 #include "tests/app/symbol_image.h"
 
 namespace {
@@ -51,6 +52,7 @@ TEST_F(StartupTest, TheFileNamedAtStartIsDecodedWithTheProfilesOptions) {
     run([&](CVantryApp& app) {
         app.OpenStartupFile(path);
         CMainFrame* frame = app.mainFrame();
+        ASSERT_TRUE(vantry::test::waitForDecode(*frame));
         EXPECT_EQ(frame->statusText(), path);
         ASSERT_EQ(frame->results().count(), 1u);
         EXPECT_STREQ(frame->results()[0].text.cStr(), "AT-START");
@@ -63,6 +65,7 @@ TEST_F(StartupTest, TheFileNamedAtStartIsDecodedWithTheProfilesOptions) {
     }
     run([&](CVantryApp& app) {
         app.OpenStartupFile(path);
+        ASSERT_TRUE(vantry::test::waitForDecode(*app.mainFrame()));
         EXPECT_EQ(app.mainFrame()->results().count(), 0u);
         EXPECT_TRUE(app.mainFrame()->resultView()->showNotFound);
     });
@@ -74,6 +77,7 @@ TEST_F(StartupTest, ARelativeStartupPathIsShownInFull) {
     ASSERT_TRUE(QDir::setCurrent(folder_.path()));
     run([&](CVantryApp& app) {
         app.OpenStartupFile(QStringLiteral("sub/relative.png"));
+        ASSERT_TRUE(vantry::test::waitForDecode(*app.mainFrame()));
         EXPECT_EQ(app.mainFrame()->statusText(), path);
         EXPECT_EQ(app.mainFrame()->results().count(), 1u);
     });

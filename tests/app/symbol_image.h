@@ -29,4 +29,13 @@ inline QImage code39Image(const char* data) {
     return toQImage(placeOnCanvas(symbol, symbol.width + 80, 220, 40, 50));
 }
 
+// A 4000 x 3000 picture, the size of a camera's photograph, of a Code 39
+// symbol reading data: converting and decoding it takes long enough for the
+// window's event loop to turn many times meanwhile.
+inline QImage largeCode39Image(const char* data) {
+    constexpr int kPhotoWidth = 4000;
+    constexpr int kPhotoHeight = 3000;
+    return code39Image(data).scaled(kPhotoWidth, kPhotoHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace vantry::test

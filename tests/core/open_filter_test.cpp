@@ -30,5 +30,22 @@ TEST(OpenDialogFilter, AddsWhatTheLoaderReadsAfterTheClassicPatterns) {
     }
 }
 
+// Next and Previous Image take the files the image entry lists, and only those.
+TEST(OpenDialogFilter, ListsANameWhenItEndsInOneOfThePatterns) {
+    const std::vector<std::string> readable = {"webp", "png"};
+    const struct {
+        const char* name;
+        bool listed;
+    } cases[] = {
+        {"photo.jpg", true},     {"PHOTO.JPG", true},  {"scan.TiFf", true},  {"picture.tif", true},
+        {"phototif", true},      {"label.webp", true}, {"a.b.png", true},    {"notes.txt", false},
+        {"png", false},          {"photo.jpg.txt", false}, {"photo.webp~", false}, {"archive.tar.gz", false},
+        {"readme", false},       {"x.svg", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(imageEntryLists(c.name, readable), c.listed) << c.name;
+    // A suffix the loader does not read here is not an image.
+    EXPECT_FALSE(imageEntryLists("label.webp", {}));
+}
+
 }  // namespace
 }  // namespace vantry

@@ -103,5 +103,40 @@ TEST(OverlayTexts, LabelStopsAtAZeroByteAndIsCutToItsBuffer) {
     EXPECT_EQ(label.substr(0, std::strlen("Code 128\nZZZ")), "Code 128\nZZZ");
 }
 
+// The label of a result read with "Output Symbology Identifier" ticked has the
+// AIM identifier before the text, for every symbology; untouched otherwise.
+TEST(OverlayTexts, ResultLabelCarriesTheIdentifierWhenTheDecodeAskedForIt) {
+    const struct {
+        std::uint32_t symbology;
+        const char* text;
+        const char* label;
+    } cases[] = {
+        {SYM_CODE128, "ABC", "Code 128\n]C0 ABC\n0.047 seconds"},
+        {SYM_CODE39, "ABC-123", "Code 39\n]A0 ABC-123\n0.047 seconds"},
+        {SYM_I2OF5, "0123456789", "Interleaved 25\n]I0 0123456789\n0.047 seconds"},
+        {SYM_EAN13, "5012345678900", "EAN-13\n]E0 5012345678900\n0.047 seconds"},
+        {SYM_EAN8, "96385074", "EAN-8\n]E4 96385074\n0.047 seconds"},
+        {SYM_CODABAR, "A40156B", "Codabar\n]F0 A40156B\n0.047 seconds"},
+        {SYM_CODE11, "123-45", "Code 11\n]H0 123-45\n0.047 seconds"},
+        {SYM_UPCA, "012345678905", "UPC-A\n]E0 012345678905\n0.047 seconds"},
+        {SYM_UPCE, "01234565", "UPC-E\n]E0 01234565\n0.047 seconds"},
+    };
+    DecodeOptions on;
+    on.showSymbologyId = 1;
+    const DecodeOptions off;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BarcodeResult result;
+        result.symbology = c.symbology;
+        for (const char* p = c.text; *p != '\0'; ++p) result.text.push(static_cast<std::uint8_t>(*p));
+        EXPECT_EQ(resultLabel(result, 0.047, &on), c.label);
+        // The same label without "]Xm ".
+        std::string plain = c.label;
+        plain.erase(plain.find('\n') + 1, std::strlen("]Xm "));
+        EXPECT_EQ(resultLabel(result, 0.047, &off), plain);
+        EXPECT_EQ(resultLabel(result, 0.047, nullptr), plain);
+    }
+}
+
 }  // namespace
 }  // namespace vantry

@@ -52,8 +52,9 @@ TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllTenKeys) {
     EXPECT_EQ(loaded.symbologyMask, SYM_EVERY);
     EXPECT_EQ(loaded.barcodesToFind, 1u);
     EXPECT_EQ(loaded.showCheckDigit, 1);
+    EXPECT_EQ(loaded.tryHarder, 1);
     EXPECT_EQ(loaded.code39Extended + loaded.showStartStop + loaded.upceToUpca + loaded.showSymbologyId +
-                  loaded.verifyCheckDigit + loaded.tryHarder + loaded.readAddOns,
+                  loaded.verifyCheckDigit + loaded.readAddOns,
               0);
 
     saveProfile(loaded);
@@ -64,7 +65,7 @@ TEST_F(QtSettingsStoreTest, FirstRunReadsTheDefaultsAndSavesAllTenKeys) {
         {"BarcodeTypes", "8191"},        {"LinearFindBarcodes", "1"},    {"LinearShowCheckDigit", "1"},
         {"LinearCode39EnableExtended", "0"}, {"LinearShowStartStop", "0"}, {"LinearUPCE2UPCA", "0"},
         {"LinearShowSymbologyID", "0"},  {"LinearVerifyCheckDigit", "0"},
-        {"LinearTryHarder", "0"},        {"LinearReadAddOns", "0"},
+        {"LinearTryHarder", "1"},        {"LinearReadAddOns", "0"},
     };
     for (const auto& e : expected) EXPECT_EQ(storedText(e.key), e.text) << e.key;
 }

@@ -33,7 +33,7 @@ TEST(CommandLine, WithoutOptionsTheScanUsesTheFirstRunOptions) {
     EXPECT_EQ(options.barcodesToFind, 1u);
     EXPECT_EQ(options.showCheckDigit, 1);
     EXPECT_EQ(options.verifyCheckDigit + options.showStartStop + options.code39Extended + options.upceToUpca, 0);
-    // Unlike the application, the command tries harder unless told otherwise.
+    // Like the application on a first run, the command tries harder unless told otherwise.
     EXPECT_EQ(options.tryHarder, 1);
     EXPECT_EQ(options.readAddOns, 0);
 }

@@ -1,7 +1,6 @@
 #include "app/win/platform/result_render.h"
 
 #include "app/core/overlay.h"
-#include "scan/symbology_table.h"
 
 namespace vantry {
 namespace {
@@ -32,12 +31,12 @@ void fillTint(Surface& surface, const SolidBrush& brush, const Corners& corners,
 }
 
 void drawResult(Surface& surface, const OverlayResources& resources, BarcodeResult& result, double seconds,
-                float scale) {
+                float scale, const DecodeOptions* readWith) {
     drawOutline(surface, resources.outline, result.corners, scale);
 
     const Point centre = symbolCentre(result.corners);
     PointF anchor = scaledPoint(centre, scale);
-    const QString label = widen(labelText(scan::symbologyDisplayName(result.symbology), result.text.cStr(), seconds));
+    const QString label = widen(resultLabel(result, seconds, readWith));
     // An unmeasured label stays with its top-left on the centre.
     float labelHeight = 0.0f;
     RectF box;
@@ -60,7 +59,9 @@ void drawResult(Surface& surface, const OverlayResources& resources, BarcodeResu
 std::optional<float> Render(Surface& surface, const ResultPicture& picture) {
     if (picture.image == nullptr) return std::nullopt;
     const float scale = DrawImageScaled(surface, *picture.image);
-    if (picture.results != nullptr) DrawResults(surface, *picture.results, picture.decodeSeconds, scale);
+    if (picture.results != nullptr) {
+        DrawResults(surface, *picture.results, picture.decodeSeconds, scale, picture.readWith);
+    }
     if (picture.showNotFound) DrawNoBarcodes(surface);
     return scale;
 }
@@ -73,11 +74,14 @@ float DrawImageScaled(Surface& surface, const Bitmap& bitmap) {
     return scale;
 }
 
-void DrawResults(Surface& surface, ResultList& results, double seconds, float scale) {
+void DrawResults(Surface& surface, ResultList& results, double seconds, float scale,
+                 const DecodeOptions* readWith) {
     if (results.count() == 0) return;
     const OverlayResources resources;
     // Later results are drawn over earlier ones.
-    for (std::uint32_t i = 0; i < results.count(); ++i) drawResult(surface, resources, results[i], seconds, scale);
+    for (std::uint32_t i = 0; i < results.count(); ++i) {
+        drawResult(surface, resources, results[i], seconds, scale, readWith);
+    }
 }
 
 void DrawNoBarcodes(Surface& surface) {

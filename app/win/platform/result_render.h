@@ -18,6 +18,9 @@ struct ResultPicture {
     ResultList* results = nullptr;  // null draws no results
     double decodeSeconds = 0.0;
     bool showNotFound = false;
+    // The options the results were read with; when they ask for the symbology
+    // identifier, each label shows it before the text. Null shows none.
+    const DecodeOptions* readWith = nullptr;
 };
 
 // The whole picture; returns the scale the image was drawn at, or nothing
@@ -29,8 +32,9 @@ std::optional<float> Render(Surface& surface, const ResultPicture& picture);
 float DrawImageScaled(Surface& surface, const Bitmap& bitmap);
 
 // Outline, tint, label and corner text of each result, in list order, with
-// image coordinates multiplied by scale.
-void DrawResults(Surface& surface, ResultList& results, double seconds, float scale);
+// image coordinates multiplied by scale. readWith as in ResultPicture.
+void DrawResults(Surface& surface, ResultList& results, double seconds, float scale,
+                 const DecodeOptions* readWith = nullptr);
 
 // "No barcodes was found." in red on a tinted box, centred in the client area.
 void DrawNoBarcodes(Surface& surface);
