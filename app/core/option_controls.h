@@ -27,7 +27,7 @@ struct SymbologyBox {
 };
 
 // The "Barcode Types" page, top to bottom; the mask is rebuilt in this order.
-// The symbologies read later stand under the first nine, a little closer.
+// The symbologies read later stand under the first nine.
 constexpr std::int32_t kSymbologyBoxX = 7;
 constexpr std::int32_t kSymbologyBoxWidth = 86;
 constexpr std::int32_t kSymbologyBoxHeight = 10;
@@ -42,9 +42,9 @@ constexpr std::array<SymbologyBox, 13> kSymbologyBoxes = {{
     {1010, "UPC-E", SYM_UPCE, {kSymbologyBoxX, 112, kSymbologyBoxWidth, kSymbologyBoxHeight}},
     {1011, "UPC-A", SYM_UPCA, {kSymbologyBoxX, 127, kSymbologyBoxWidth, kSymbologyBoxHeight}},
     {1015, "Code 93", SYM_CODE93, {kSymbologyBoxX, 142, kSymbologyBoxWidth, kSymbologyBoxHeight}},
-    {1016, "DataBar", SYM_DATABAR, {kSymbologyBoxX, 155, kSymbologyBoxWidth, kSymbologyBoxHeight}},
-    {1017, "DataBar Limited", SYM_DATABAR_LIMITED, {kSymbologyBoxX, 168, kSymbologyBoxWidth, kSymbologyBoxHeight}},
-    {1018, "DataBar Expanded", SYM_DATABAR_EXPANDED, {kSymbologyBoxX, 181, kSymbologyBoxWidth, kSymbologyBoxHeight}},
+    {1016, "DataBar", SYM_DATABAR, {kSymbologyBoxX, 157, kSymbologyBoxWidth, kSymbologyBoxHeight}},
+    {1017, "DataBar Limited", SYM_DATABAR_LIMITED, {kSymbologyBoxX, 172, kSymbologyBoxWidth, kSymbologyBoxHeight}},
+    {1018, "DataBar Expanded", SYM_DATABAR_EXPANDED, {kSymbologyBoxX, 187, kSymbologyBoxWidth, kSymbologyBoxHeight}},
 }};
 
 // One box for every symbology the engine reads.

@@ -24,10 +24,13 @@ struct DialogControl {
     vantry::DialogBox box;
 };
 
-constexpr vantry::DialogBox kDialogSize = {0, 0, 280, 242};
-constexpr DialogControl kOkButton = {"OK", {166, 221, 50, 14}};
-constexpr DialogControl kCancelButton = {"Cancel", {223, 221, 50, 14}};
-constexpr vantry::DialogBox kTabControl = {7, 7, 266, 208};
+// Taller by what the four symbology rows read since the first nine need
+// beyond the room the page had below its ninth.
+constexpr std::int32_t kLaterRows = 20;
+constexpr vantry::DialogBox kDialogSize = {0, 0, 280, 242 + kLaterRows};
+constexpr DialogControl kOkButton = {"OK", {166, 221 + kLaterRows, 50, 14}};
+constexpr DialogControl kCancelButton = {"Cancel", {223, 221 + kLaterRows, 50, 14}};
+constexpr vantry::DialogBox kTabControl = {7, 7, 266, 208 + kLaterRows};
 
 QString textOf(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
