@@ -3,7 +3,8 @@
 # or $VANTRY_CORPUS) with Vantry, zxing-cpp and ZBar and prints one table:
 # read rates per folder upright and turned, misreads, speed and peak memory.
 #   bench/run.sh [--repeats N] [--folder NAME]...   the corpus comparison, then the same over
-#       ../shared/corpus-more (Code 93 and DataBar; $VANTRY_CORPUS_MORE)
+#       ../shared/corpus-more (Code 93 and DataBar; $VANTRY_CORPUS_MORE); with
+#       --zxing-reader PATH also that ZXingReader (zxing-cpp built from its repository) on it
 #   bench/run.sh --micro [benchmark options]        the Google Benchmark timings
 #   bench/run.sh --speed [--repeats N] [--whole-only]   speed as ratios measured in one run:
 #       in-process, the sweep against an older engine ($VANTRY_BASELINE, default 4f6c681,
@@ -262,9 +263,25 @@ corpus="$(cd "$corpus" && pwd)"
 # Code 93 and the DataBar family have a corpus of their own beside it, so
 # that the records made on the corpus stay comparable; it is read after.
 more="${VANTRY_CORPUS_MORE:-$root/../shared/corpus-more}"
+# --zxing-reader PATH: a ZXingReader built from zxing-cpp's repository (newer
+# than Debian's library), a third peer on corpus-more, one process per image.
+zxing_reader=""
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --zxing-reader) zxing_reader="$2"; shift 2 ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
+set -- "${args[@]+"${args[@]}"}"
 "$build/bench/corpus_bench" --commit "$commit" "$@" "$corpus"
 if [ -d "$more" ]; then
   echo
   # Exit 1: none of the folders asked for with --folder is there.
   "$build/bench/corpus_bench" --commit "$commit" "$@" "$more" || [ $? -eq 1 ]
+  if [ -n "$zxing_reader" ]; then
+    echo
+    echo "$("$zxing_reader" -version 2>/dev/null | head -1) upright, each image read by its own process:"
+    /usr/bin/python3 "$root/bench/cli_peer.py" --name "$(basename "$zxing_reader")" "$zxing_reader" "$more"
+  fi
 fi
