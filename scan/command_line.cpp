@@ -183,7 +183,8 @@ constexpr std::array<OptionSpec, 19> kOptions = {{
      "that leaves a longer symbol through its bars' ends can read a shorter one)",
      setItfMinDigits},
     {"gs1-text", '\0', "",
-     "write the text of GS1-128 symbols as element strings, each application identifier in parentheses: "
+     "write the text of GS1-128 and DataBar symbols as element strings, each application identifier in "
+     "parentheses: "
      "(01)09501101530003(10)AB12; data that do not split into known fields keep their text, with a "
      "warning on standard error",
      setGs1Text},
@@ -369,7 +370,8 @@ std::string usageText() {
         "  {\"file\", \"ok\": false, \"error\"}\n"
         "where seconds is the decoding time without loading, each byte of text and data is the\n"
         "character of the same code point (U+0000 to U+00FF), and gs1 is true for a GS1-128 symbol\n"
-        "(a Code 128 symbol beginning with FNC1), whose data hold ASCII GS (0x1D) between fields.\n" +
+        "(a Code 128 symbol beginning with FNC1) and every DataBar symbol, whose data hold ASCII GS\n"
+        "(0x1D) between fields.\n" +
         aimIdentifierHelp() +
         "\nExit status: 0 when every file was read and a barcode was found, 1 when every file was read\n"
         "and none held a barcode, 2 on a usage error, when a file could not be read or a folder held\n"
