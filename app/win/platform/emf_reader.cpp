@@ -42,6 +42,8 @@ class RecordView {
 public:
     RecordView(const char* record, std::uint32_t size) : record_(record), size_(size) {}
 
+    const char* bytes() const { return record_; }
+
     template <typename T>
     const T& as() const {
         return *reinterpret_cast<const T*>(record_);
@@ -155,7 +157,11 @@ Reading EmfReader::read() {
     while (offset < size_ && !ended && !canvas_->failed()) {
         if (size_ - offset < kRecordHeaderBytes) break;
         const auto& emr = *reinterpret_cast<const U_EMR*>(data() + offset);
-        if (emr.nSize < kRecordHeaderBytes || emr.nSize % 4 != 0 || emr.nSize > size_ - offset) {
+        if (emr.nSize < kRecordHeaderBytes || emr.nSize % 4 != 0) {
+            canvas_->fail("a damaged record at byte " + std::to_string(offset));
+            break;
+        }
+        if (emr.nSize > size_ - offset) {
             canvas_->fail("a record at byte " + std::to_string(offset) + " runs past the end of the file");
             break;
         }
@@ -252,7 +258,7 @@ void EmfReader::play(std::uint32_t type, const RecordView& record) {
         case U_EMR_POLYPOLYLINE16: case U_EMR_MOVETOEX: case U_EMR_LINETO: case U_EMR_BEGINPATH:
         case U_EMR_ENDPATH: case U_EMR_CLOSEFIGURE: case U_EMR_FILLPATH: case U_EMR_STROKEPATH:
         case U_EMR_STROKEANDFILLPATH: case U_EMR_ABORTPATH:
-            if (!U_emf_record_safe(&record.as<char>())) return damaged(type);
+            if (!U_emf_record_safe(record.bytes())) return damaged(type);
             break;
         default:
             canvas_->fail("it draws with " + (known ? recordName(type) : "record type " + std::to_string(type)) +

@@ -1,6 +1,7 @@
 #include "app/win/platform/wmf_reader.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ constexpr std::uint8_t kMemoryMetafile = 1;
 constexpr std::uint8_t kDiskMetafile = 2;
 constexpr std::uint16_t kHeaderWords = 9;
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7u;
+// The headers are copied byte for byte onto libUEMF's structures.
+static_assert(offsetof(U_WMRPLACEABLE, Dst) == 6 && offsetof(U_WMRPLACEABLE, Checksum) == 20);
+static_assert(offsetof(U_WMRHEADER, nObjects) == 10 && offsetof(U_WMRHEADER, nMembers) == 16);
 // A record: its size in words (4 bytes), its function (2), its parameters.
 constexpr std::size_t kRecordHeaderBytes = U_SIZE_METARECORD;
 constexpr std::size_t kFunctionOffset = 4;
@@ -71,6 +75,7 @@ public:
     Reading read();
 
 private:
+    std::size_t readHeaders(U_WMRPLACEABLE& placeable, U_WMRHEADER& header) const;
     bool frameReady();
     void play(std::uint8_t type, const char* record, std::size_t size);
     void damaged(std::uint8_t type) { canvas_.fail("a damaged " + recordName(type) + " record"); }
@@ -118,14 +123,33 @@ bool WmfReader::frameReady() {
     return true;
 }
 
+// The placeable header, when there is one, and the header, copied as
+// libUEMF lays them out; the bytes they take, or 0 when the file is shorter.
+// (libUEMF's own header reader counts the placeable header twice when it
+// checks the length, and turns down a short file that is whole.)
+std::size_t WmfReader::readHeaders(U_WMRPLACEABLE& placeable, U_WMRHEADER& header) const {
+    const auto size = static_cast<std::size_t>(bytes_.size());
+    std::size_t offset = 0;
+    std::uint32_t key = 0;
+    if (size >= sizeof key) std::memcpy(&key, bytes_.constData(), sizeof key);
+    if (key == kPlaceableKey) {
+        if (size < U_SIZE_WMRPLACEABLE) return 0;
+        std::memcpy(&placeable, bytes_.constData(), U_SIZE_WMRPLACEABLE);
+        offset = U_SIZE_WMRPLACEABLE;
+    }
+    if (size - offset < U_SIZE_WMRHEADER) return 0;
+    std::memcpy(&header, bytes_.constData() + offset, U_SIZE_WMRHEADER);
+    return offset + U_SIZE_WMRHEADER;
+}
+
 Reading WmfReader::read() {
     Reading out;
     const char* contents = bytes_.constData();
     const char* end = contents + bytes_.size();
-    U_WMRPLACEABLE placeable;
-    U_WMRHEADER header;
-    const int headerBytes = wmfheader_get(contents, end, &placeable, &header);
-    if (headerBytes <= 0 || (header.iType != kMemoryMetafile && header.iType != kDiskMetafile) ||
+    U_WMRPLACEABLE placeable{};
+    U_WMRHEADER header{};
+    const std::size_t headerBytes = readHeaders(placeable, header);
+    if (headerBytes == 0 || (header.iType != kMemoryMetafile && header.iType != kDiskMetafile) ||
         header.Size16w != kHeaderWords) {
         out.failure = "a damaged header";
         return out;
@@ -136,7 +160,7 @@ Reading WmfReader::read() {
     }
     slots_.assign(header.nObjects, false);
     bool ended = false;
-    auto offset = static_cast<std::size_t>(headerBytes);
+    std::size_t offset = headerBytes;
     const auto size = static_cast<std::size_t>(bytes_.size());
     while (offset < size && !ended && !canvas_.failed()) {
         if (size - offset < kRecordHeaderBytes) break;
