@@ -393,7 +393,7 @@ TEST_F(ScanCommandTest, ZintEmfOfEverySymbologyReadsAsItsPngDoes) {
     const RenderSpec specs[] = {
         spec(SYM_CODE128, "EMF-128"), spec(SYM_CODE39, "EMF-39"),   spec(SYM_I2OF5, "24681357"),
         spec(SYM_EAN13, "871125300120"), spec(SYM_EAN8, "5512345"), spec(SYM_CODABAR, "B8675309C"),
-        spec(SYM_CODE11, "8-67-5309"),   spec(SYM_UPCA, "72527273070"), spec(SYM_UPCE, "1234567"),
+        spec(SYM_CODE11, "8-67-5309"),   spec(SYM_UPCA, "72527273070"), spec(SYM_UPCE, "0765432"),
     };
     ASSERT_TRUE(QDir(QString::fromStdString(path(""))).mkdir("emf"));
     std::vector<std::string> emfs;
@@ -406,11 +406,10 @@ TEST_F(ScanCommandTest, ZintEmfOfEverySymbologyReadsAsItsPngDoes) {
     }
     const ScanRun fromPng = runScan(pngs);
     ASSERT_EQ(fromPng.status, 0) << fromPng.err;
+    const std::vector<std::string> lines = linesOf(fromPng.out);
+    ASSERT_EQ(lines.size(), pngs.size()) << fromPng.out;
     std::string expected;
-    for (std::size_t i = 0; i < pngs.size(); ++i) {
-        const std::string line = linesOf(fromPng.out)[i];
-        expected += emfs[i] + line.substr(pngs[i].size()) + "\n";
-    }
+    for (std::size_t i = 0; i < pngs.size(); ++i) expected += emfs[i] + lines[i].substr(pngs[i].size()) + "\n";
     const ScanRun named = runScan(emfs);
     EXPECT_EQ(named.status, 0) << named.err;
     EXPECT_EQ(named.out, expected);

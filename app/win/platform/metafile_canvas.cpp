@@ -14,6 +14,9 @@ namespace {
 // A barcode picture draws tens to thousands of shapes; the limit keeps a
 // file of millions of tiny records from holding gigabytes of paths.
 constexpr std::size_t kMaxShapes = 1 << 18;
+// Points all the shapes together may hold: a label's worth many times
+// over, and a bound on the memory paths take (some 40 bytes a point).
+constexpr std::size_t kMaxPoints = std::size_t{1} << 22;
 // Nesting of saved states and live objects that no real picture reaches.
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr std::size_t kMaxObjects = 1 << 16;
@@ -120,6 +123,11 @@ bool Canvas::checkedDevice(QPointF logical, QPointF& device) {
 
 bool Canvas::devicePolygon(const std::vector<QPointF>& logical, QPolygonF& device) {
     device.clear();
+    points_ += logical.size();
+    if (points_ > kMaxPoints) {
+        fail("more than " + std::to_string(kMaxPoints) + " points");
+        return false;
+    }
     device.reserve(static_cast<qsizetype>(logical.size()));
     for (const QPointF& p : logical) {
         QPointF d;

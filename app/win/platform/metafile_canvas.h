@@ -177,6 +177,7 @@ private:
     std::optional<QPainterPath> finishedPath_;
     double finishedNarrowest_ = 0;
     std::vector<Shape> shapes_;
+    std::size_t points_ = 0;
     std::string failure_;
 };
 
