@@ -15,9 +15,12 @@ constexpr int kEmfSignatureOffset = 40;
 constexpr char kEmfSignature[] = " EMF";
 // A Windows metafile starts with the placeable-metafile key, or directly
 // with its header: type 1 (in memory) or 2 (on disk), then 9, the header
-// size in 16-bit words.
+// size in 16-bit words, then the version, 1.0 or 3.0. (The version tells a
+// header from the few Targa files that start with the same four bytes.)
 constexpr unsigned char kPlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
 constexpr int kWmfHeaderWords = 9;
+constexpr std::uint32_t kWmfVersion1 = 0x0100;
+constexpr std::uint32_t kWmfVersion3 = 0x0300;
 constexpr int kWmfSniffBytes = 6;
 
 std::uint32_t littleEndian32(const QByteArray& bytes, int offset) {
@@ -45,7 +48,9 @@ bool looksLikeMetafile(const QByteArray& head) {
         return true;
     }
     const std::uint32_t type = littleEndian16(head, 0);
-    return (type == 1 || type == 2) && littleEndian16(head, 2) == kWmfHeaderWords;
+    const std::uint32_t version = littleEndian16(head, 4);
+    return (type == 1 || type == 2) && littleEndian16(head, 2) == kWmfHeaderWords &&
+           (version == kWmfVersion1 || version == kWmfVersion3);
 }
 
 Drawing drawMetafile(const QByteArray& bytes) {
