@@ -85,9 +85,22 @@ int unreadableFormat(bool metafileName, std::string* message) {
     return fail(BITMAP_UNKNOWN_FORMAT, scan::LoadError::UnknownFormat, message);
 }
 
+// Up to limit + 1 bytes of device, in chunks: asked for limit + 1 bytes at
+// once, the device would fill a buffer of that size first.
+QByteArray readAtMost(QIODevice& device, qint64 limit) {
+    constexpr qint64 kChunkBytes = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = device.read(kChunkBytes);
+        if (chunk.isEmpty()) break;
+        bytes += chunk;
+    }
+    return bytes;
+}
+
 // Reads the EMF or WMF on device whole and draws it.
 int loadMetafile(QIODevice& device, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
-    const QByteArray bytes = device.read(metafile::kMaxMetafileBytes + 1);
+    const QByteArray bytes = readAtMost(device, metafile::kMaxMetafileBytes);
     if (bytes.size() > metafile::kMaxMetafileBytes) {
         return fail(BITMAP_METAFILE, scan::LoadError::Metafile, message,
                     "larger than " + std::to_string(metafile::kMaxMetafileBytes / kBytesPerMiB) + " MiB");
