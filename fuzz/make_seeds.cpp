@@ -1,6 +1,6 @@
 // Writes the seed corpora of the fuzz targets from rendered symbols:
 //   make_seeds OUTPUT_DIR
-// creates OUTPUT_DIR/decoder_fuzz, reader_fuzz and image_file_fuzz, each
+// creates OUTPUT_DIR/decoder_fuzz, reader_fuzz, image_file_fuzz and metafile_fuzz, each
 // with one file per seed, in the input layouts the targets describe.
 #include <algorithm>
 #include <array>
@@ -17,7 +17,9 @@
 #include <QImage>
 
 #include "engine/reader.h"
+#include "tests/support/metafile_writer.h"
 #include "tests/support/symbols.h"
+#include "tests/support/zint_encoding.h"
 
 namespace {
 
@@ -206,6 +208,39 @@ void imageFileSeeds(const fs::path& dir) {
     }
 }
 
+// zint's EMF of two symbols, one turned, and a WMF of rectangles and one
+// of polygons, as the metafile target reads them.
+void metafileSeeds(const fs::path& dir) {
+    constexpr std::int32_t kModuleUnits = 10;
+    constexpr std::int32_t kBarHeight = 300;
+    constexpr std::int32_t kQuietModules = 10;
+    constexpr std::uint32_t kBlack = 0x000000;
+    constexpr std::uint16_t kNullPen = 5;
+    vantry::test::zint::writeFile(specFor(kSeeds[5], 1), (dir / "code39.emf").string());
+    vantry::test::zint::writeFile(specFor(kSeeds[1], 1), (dir / "ean13-turned.emf").string(), 90);
+    for (const bool polygons : {false, true}) {
+        const auto bars = vantry::test::barRectangles(specFor(kSeeds[polygons ? 1 : 5], 1), kModuleUnits, kBarHeight,
+                                                      kQuietModules);
+        const auto width = static_cast<std::int16_t>(bars.back().right + kQuietModules * kModuleUnits);
+        const auto height = static_cast<std::int16_t>(kBarHeight + 2 * kQuietModules * kModuleUnits);
+        vantry::test::WmfWriter wmf(0, 0, width, height);
+        if (!polygons) wmf.setWindow(0, 0, width, height);
+        wmf.select(wmf.createPen(kBlack, 0, kNullPen));
+        wmf.select(wmf.createBrush(kBlack));
+        for (const auto& b : bars) {
+            const auto l = static_cast<std::int16_t>(b.left), t = static_cast<std::int16_t>(b.top);
+            const auto r = static_cast<std::int16_t>(b.right), d = static_cast<std::int16_t>(b.bottom);
+            if (polygons) {
+                wmf.polygon({{l, t}, {r, t}, {r, d}, {l, d}});
+            } else {
+                wmf.rectangle(l, t, r, d);
+            }
+        }
+        const std::string bytes = wmf.bytes();
+        write(dir / (polygons ? "ean13-polygons.wmf" : "code39-rectangles.wmf"), Bytes(bytes.begin(), bytes.end()));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,12 +252,14 @@ int main(int argc, char** argv) {
     const fs::path decoders = root / "decoder_fuzz";
     const fs::path reader = root / "reader_fuzz";
     const fs::path images = root / "image_file_fuzz";
-    for (const fs::path& dir : {decoders, reader, images}) fs::create_directories(dir);
+    const fs::path metafiles = root / "metafile_fuzz";
+    for (const fs::path& dir : {decoders, reader, images, metafiles}) fs::create_directories(dir);
     decoderSeeds(decoders);
     unsigned readable = 0;
     unsigned total = 0;
     readerSeeds(reader, readable, total);
     imageFileSeeds(images);
+    metafileSeeds(metafiles);
     std::cout << "make_seeds: " << readable << " of " << total << " reader seeds hold a symbol the reader reads\n";
     return 0;
 }

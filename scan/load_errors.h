@@ -25,7 +25,7 @@ enum class LoadError {
     EmptyInput,      // standard input held nothing
     CannotReadData,  // bytes in memory that could not be opened as a stream
     UnknownFormat,
-    Metafile,
+    Metafile,        // + why it cannot be drawn, in parentheses
     Damaged,         // + the image reader's reason, in parentheses
     NoMemory,
     NoMemoryForGrey,
@@ -50,8 +50,7 @@ constexpr std::array<LoadErrorRow, 11> kLoadErrors = {{
     {LoadError::EmptyInput, "empty_input", "the input is empty", Detail::None},
     {LoadError::CannotReadData, "cannot_read_data", "cannot read the image data", Detail::None},
     {LoadError::UnknownFormat, "unknown_format", "not an image in a format that can be read here", Detail::None},
-    {LoadError::Metafile, "metafile",
-     "EMF and WMF metafiles cannot be read on this platform; convert the file to PNG first", Detail::None},
+    {LoadError::Metafile, "metafile", "the EMF or WMF metafile cannot be read", Detail::InParentheses},
     {LoadError::Damaged, "damaged", "damaged or truncated image data", Detail::InParentheses},
     {LoadError::NoMemory, "no_memory", "not enough memory to decode the image", Detail::None},
     {LoadError::NoMemoryForGrey, "no_memory_for_grey", "not enough memory to convert the image to grey",

@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVANTRY_SANITIZE=ON -DVANTRY_BUILD_FUZZ=ON -DVANTRY_BUILD_APP=ON -DVANTRY_BUILD_TESTS=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
-targets=(decoder_fuzz reader_fuzz image_file_fuzz)
+targets=(decoder_fuzz reader_fuzz image_file_fuzz metafile_fuzz)
 cmake --build "$build" -j "$jobs" --target "${targets[@]}" >/dev/null
 
 # Width lists stay short; images and image files need room for their pixels.

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libzint-dev
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
+  libuemf-dev
   nlohmann-json3-dev
   python3 python3-dev pybind11-dev python3-numpy python3-pil python3-pytest python3-distributed
   python3-venv python3-setuptools python3-wheel

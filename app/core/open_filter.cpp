@@ -7,8 +7,7 @@
 namespace vantry {
 namespace {
 
-// The patterns the image entry has always listed. EMF and WMF stay although
-// the loader here turns them down with a message of its own.
+// The patterns the image entry has always listed, EMF and WMF among them.
 constexpr std::array<std::string_view, 9> kClassicPatterns = {
     "*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.tiff", "*tif", "*.png", "*.emf", "*.wmf",
 };

@@ -79,8 +79,12 @@ def _check_file(path):
         raise ImageFileError(_vantry.load_error("empty_file"))
 
 
+# vantry-scan draws EMF and WMF itself; Pillow, which loads files here, does not.
+_NO_METAFILE_READER = "Pillow draws no metafiles; vantry-scan reads them"
+
+
 def _metafile_error():
-    return ImageFileError(_vantry.load_error("metafile"))
+    return ImageFileError(_vantry.load_error("metafile", _NO_METAFILE_READER))
 
 
 def load_file(path):

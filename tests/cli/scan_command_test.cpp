@@ -15,7 +15,9 @@
 
 #include "engine/symbologies/code128_table.h"
 #include "tests/cli/scan_runner.h"
+#include "tests/support/metafile_writer.h"
 #include "tests/support/symbols.h"
+#include "tests/support/zint_encoding.h"
 
 namespace vantry::test {
 namespace {
@@ -385,6 +387,46 @@ TEST_F(ScanCommandTest, BuiltInFormatsAreReadWithoutLoadingImagePlugins) {
     }
 }
 
+// zint writes EMF; each symbology's EMF reads with the text of the same
+// symbol as a PNG, named on the command line or found in a folder.
+TEST_F(ScanCommandTest, ZintEmfOfEverySymbologyReadsAsItsPngDoes) {
+    const RenderSpec specs[] = {
+        spec(SYM_CODE128, "EMF-128"), spec(SYM_CODE39, "EMF-39"),   spec(SYM_I2OF5, "24681357"),
+        spec(SYM_EAN13, "871125300120"), spec(SYM_EAN8, "5512345"), spec(SYM_CODABAR, "B8675309C"),
+        spec(SYM_CODE11, "8-67-5309"),   spec(SYM_UPCA, "72527273070"), spec(SYM_UPCE, "0765432"),
+    };
+    ASSERT_TRUE(QDir(QString::fromStdString(path(""))).mkdir("emf"));
+    std::vector<std::string> emfs;
+    std::vector<std::string> pngs;
+    for (std::size_t i = 0; i < std::size(specs); ++i) {
+        const std::string name = "symbol" + std::to_string(i);
+        emfs.push_back(path("emf/" + name + ".emf"));
+        zint::writeFile(specs[i], emfs.back());
+        pngs.push_back(symbolFile(name + ".png", specs[i]));
+    }
+    const ScanRun fromPng = runScan(pngs);
+    ASSERT_EQ(fromPng.status, 0) << fromPng.err;
+    const std::vector<std::string> lines = linesOf(fromPng.out);
+    ASSERT_EQ(lines.size(), pngs.size()) << fromPng.out;
+    std::string expected;
+    for (std::size_t i = 0; i < pngs.size(); ++i) expected += emfs[i] + lines[i].substr(pngs[i].size()) + "\n";
+    const ScanRun named = runScan(emfs);
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, expected);
+    const ScanRun folder = runScan({path("emf")});
+    EXPECT_EQ(folder.status, 0) << folder.err;
+    EXPECT_EQ(folder.out, expected);
+}
+
+// A metafile the loader cannot draw is reported with the loader's message.
+TEST_F(ScanCommandTest, AnUndrawableMetafileIsReportedWithTheLoadersMessage) {
+    EmfWriter emf({0, 0, 100, 100}, {0, 0, 3000, 3000});
+    const std::string file = bytesFile("nothing.emf", emf.bytes());
+    const ScanRun run = runScan({file});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, file + ": error: the EMF or WMF metafile cannot be read (it draws nothing)\n");
+}
+
 // The SVG reader lays out text, which needs a GUI application object even
 // though nothing is shown.
 TEST_F(ScanCommandTest, AnImageWithTextIsReadWithoutADisplay) {
@@ -460,6 +502,7 @@ TEST_F(ScanCommandTest, HelpListsTheOptionsAndVersionNamesTheCommand) {
     EXPECT_NE(help.out.find("Usage: vantry-scan [OPTIONS] FILE..."), std::string::npos);
     EXPECT_NE(help.out.find("--symbologies LIST"), std::string::npos);
     EXPECT_NE(help.out.find("AIM symbology identifiers"), std::string::npos);
+    EXPECT_NE(help.out.find("EMF and WMF"), std::string::npos);
     const ScanRun version = runScan({"--version"});
     EXPECT_EQ(version.out.rfind("vantry-scan ", 0), 0u);
 }

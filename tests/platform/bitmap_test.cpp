@@ -241,10 +241,12 @@ const FailureCase failureCases[] = {
              "31mXGgc3gov5JBBgeGHEU20x+iismmVJlp3c9WxTdXeZ3txxenp6hYJ6hVUO869+YS3CdwJ1fLijWQAAAABJRU5ErkJggg==");
      },
      BITMAP_OVER_LIMIT, "75 x 2435584 pixels"},
-    {"enhanced metafile", "drawing.emf", emfHeader, BITMAP_METAFILE, "EMF and WMF"},
+    {"enhanced metafile without a frame", "drawing.emf", emfHeader, BITMAP_METAFILE,
+     "the EMF or WMF metafile cannot be read (its frame is empty)"},
     {"placeable Windows metafile", "drawing.bin", [] { return QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0'); },
-     BITMAP_METAFILE, "cannot be read on this platform"},
-    {"junk named .wmf", "drawing.wmf", [] { return QByteArray(100, 'x'); }, BITMAP_METAFILE, "EMF and WMF"},
+     BITMAP_METAFILE, "the EMF or WMF metafile cannot be read (a damaged header)"},
+    {"junk named .wmf", "drawing.wmf", [] { return QByteArray(100, 'x'); }, BITMAP_METAFILE,
+     "the EMF or WMF metafile cannot be read (no EMF or WMF header)"},
 };
 
 TEST_F(BitmapTest, BadFilesGiveAStatusAndAClearMessage) {

@@ -162,4 +162,13 @@ Picture rasterWithText(const RenderSpec& spec) {
     return greyFromRaster(*symbol);
 }
 
+void writeFile(const RenderSpec& spec, const std::string& path, int rotation) {
+    SymbolPtr symbol = prepare(spec);
+    if (path.size() >= sizeof symbol->outfile) throw std::runtime_error("zint: output path too long");
+    std::strcpy(symbol->outfile, path.c_str());
+    const std::string input = zintData(spec, rowFor(spec.symbology));
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data());
+    throwOnError(ZBarcode_Encode_and_Print(symbol.get(), data, static_cast<int>(input.size()), rotation), *symbol);
+}
+
 }  // namespace vantry::test::zint

@@ -25,6 +25,12 @@ Encoding encode(const RenderSpec& spec);
 // quietZone modules of white left, right, above and below.
 Picture rasterWithText(const RenderSpec& spec);
 
+// zint's own drawing of the symbol, with its printed text, written to path
+// in the format its suffix names (".emf", ".svg", ".eps", ".png", ...) at
+// zint's default size: the file a user of zint's command gets, quiet zones
+// only where the symbology itself includes them. rotation: 0, 90, 180 or 270.
+void writeFile(const RenderSpec& spec, const std::string& path, int rotation = 0);
+
 // True for the symbologies built from narrow and wide elements only.
 bool hasTwoWidths(std::uint32_t symbology);
 

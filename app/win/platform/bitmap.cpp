@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 #include <QImageReader>
 #include <QSize>
 
+#include "app/win/platform/metafile.h"
 #include "scan/grey_conversion.h"
 #include "scan/load_errors.h"
 
@@ -25,18 +27,12 @@ constexpr int kReaderAllocationFactor = 2;
 // Pixel values of an 8-bit image, and the grey of full white.
 constexpr std::size_t kPixelValues = 256;
 constexpr std::uint8_t kWhiteGrey = 255;
+constexpr qint64 kBytesPerMiB = 1024 * 1024;
+// Why a file named as a metafile is not one that can be drawn.
+constexpr std::string_view kNoMetafileHeader = "no EMF or WMF header";
 
-// Enough of the file's start to recognise a metafile header.
-constexpr qint64 kSniffBytes = 44;
-// An enhanced metafile starts with its header record, type 1, and carries the
-// signature " EMF" at byte 40 of that record.
-constexpr int kEmfSignatureOffset = 40;
-constexpr char kEmfSignature[] = " EMF";
-// A Windows metafile starts with the placeable-metafile key, or directly
-// with its header: type 1 (in memory) or 2 (on disk), then 9, the header
-// size in 16-bit words.
-constexpr unsigned char kPlaceableKey[] = {0xD7, 0xCD, 0xC6, 0x9A};
-constexpr int kWmfHeaderWords = 9;
+// Enough of the file's start to recognise a built-in format or a metafile.
+constexpr qint64 kSniffBytes = metafile::kSniffBytes;
 
 // Formats Qt reads without a plugin, known by their first bytes. To find a
 // reader for a file Qt otherwise loads every image plugin, and the libraries
@@ -64,30 +60,6 @@ int fail(int status, const std::string& text, std::string* message) {
     return status;
 }
 
-std::uint32_t littleEndian32(const QByteArray& bytes, int offset) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
-    return value;
-}
-
-std::uint32_t littleEndian16(const QByteArray& bytes, int offset) {
-    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset])) |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[offset + 1])) << 8;
-}
-
-bool looksLikeMetafile(const QByteArray& head) {
-    if (head.size() >= kSniffBytes && littleEndian32(head, 0) == 1 &&
-        head.mid(kEmfSignatureOffset, 4) == QByteArray(kEmfSignature)) {
-        return true;
-    }
-    if (head.size() < 6) return false;
-    if (head.startsWith(QByteArray(reinterpret_cast<const char*>(kPlaceableKey), sizeof kPlaceableKey))) {
-        return true;
-    }
-    const std::uint32_t type = littleEndian16(head, 0);
-    return (type == 1 || type == 2) && littleEndian16(head, 2) == kWmfHeaderWords;
-}
-
 bool hasMetafileSuffix(const QFileInfo& info) {
     const QString suffix = info.suffix().toLower();
     return suffix == "emf" || suffix == "wmf" || suffix == "emz" || suffix == "wmz";
@@ -106,12 +78,38 @@ int fail(int status, scan::LoadError error, std::string* message, std::string_vi
     return fail(status, scan::loadErrorText(error, detail), message);
 }
 
-// Why a file that exists cannot be decoded, after the readers turned it down.
-int unreadableFormat(bool metafileName, const QByteArray& head, std::string* message) {
-    if (looksLikeMetafile(head) || metafileName) {
-        return fail(BITMAP_METAFILE, scan::LoadError::Metafile, message);
-    }
+// Why a file that exists cannot be decoded, after the readers turned it
+// down: one named as a metafile (compressed ones among them) is told apart.
+int unreadableFormat(bool metafileName, std::string* message) {
+    if (metafileName) return fail(BITMAP_METAFILE, scan::LoadError::Metafile, message, kNoMetafileHeader);
     return fail(BITMAP_UNKNOWN_FORMAT, scan::LoadError::UnknownFormat, message);
+}
+
+// Up to limit + 1 bytes of device, in chunks: asked for limit + 1 bytes at
+// once, the device would fill a buffer of that size first.
+QByteArray readAtMost(QIODevice& device, qint64 limit) {
+    constexpr qint64 kChunkBytes = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= limit) {
+        const QByteArray chunk = device.read(kChunkBytes);
+        if (chunk.isEmpty()) break;
+        bytes += chunk;
+    }
+    return bytes;
+}
+
+// Reads the EMF or WMF on device whole and draws it.
+int loadMetafile(QIODevice& device, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
+    const QByteArray bytes = readAtMost(device, metafile::kMaxMetafileBytes);
+    if (bytes.size() > metafile::kMaxMetafileBytes) {
+        return fail(BITMAP_METAFILE, scan::LoadError::Metafile, message,
+                    "larger than " + std::to_string(metafile::kMaxMetafileBytes / kBytesPerMiB) + " MiB");
+    }
+    metafile::Drawing drawing = metafile::drawMetafile(bytes);
+    if (drawing.outOfMemory) return fail(BITMAP_NO_MEMORY, scan::LoadError::NoMemory, message);
+    if (drawing.image.isNull()) return fail(BITMAP_METAFILE, scan::LoadError::Metafile, message, drawing.failure);
+    bitmap = std::make_unique<Bitmap>(std::move(drawing.image));
+    return BITMAP_OK;
 }
 
 int decode(QImageReader& reader, std::unique_ptr<Bitmap>& bitmap, std::string* message) {
@@ -171,9 +169,10 @@ int loadFromDevice(QIODevice& device, bool metafileName, std::unique_ptr<Bitmap>
             // Its reader only peeks at the device to turn a file down.
             if (builtIn.canRead()) return decode(builtIn, bitmap, message);
         }
+        if (metafile::looksLikeMetafile(head)) return loadMetafile(device, bitmap, message);
         QImageReader reader(&device);
         limitAllocation(reader);
-        if (!reader.canRead()) return unreadableFormat(metafileName, head, message);
+        if (!reader.canRead()) return unreadableFormat(metafileName, message);
         return decode(reader, bitmap, message);
     } catch (const std::bad_alloc&) {
         bitmap.reset();

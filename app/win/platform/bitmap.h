@@ -1,4 +1,5 @@
-// Image files in, grey images out: decoded bitmaps over Qt's image readers.
+// Image files in, grey images out: decoded bitmaps over Qt's image readers,
+// and EMF and WMF metafiles drawn into bitmaps (metafile.h).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ constexpr int BITMAP_FILE_NOT_FOUND = 2;
 constexpr int BITMAP_CANNOT_OPEN = 3;         // exists but cannot be read (permissions, a folder)
 constexpr int BITMAP_EMPTY_FILE = 4;
 constexpr int BITMAP_UNKNOWN_FORMAT = 5;      // no image reader here recognises the content
-constexpr int BITMAP_METAFILE = 6;            // EMF or WMF, which no reader here draws
+constexpr int BITMAP_METAFILE = 6;            // an EMF or WMF that cannot be drawn (the message says why)
 constexpr int BITMAP_DAMAGED = 7;             // recognised, but the data cannot be decoded
 constexpr int BITMAP_OVER_LIMIT = 8;          // decoding would pass the allocation limit
 

@@ -1,11 +1,17 @@
 #include "app/win/platform/image_formats.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QByteArray>
 #include <QImageReader>
 
 namespace vantry {
+namespace {
+
+constexpr std::array<const char*, 2> kMetafileSuffixes = {"emf", "wmf"};
+
+}  // namespace
 
 std::vector<std::string> readableImageSuffixes() {
     std::vector<std::string> suffixes;
@@ -13,6 +19,8 @@ std::vector<std::string> readableImageSuffixes() {
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         suffixes.push_back(format.toLower().toStdString());
     }
+    // The loader draws these itself (metafile.h).
+    suffixes.insert(suffixes.end(), kMetafileSuffixes.begin(), kMetafileSuffixes.end());
     std::sort(suffixes.begin(), suffixes.end());
     suffixes.erase(std::unique(suffixes.begin(), suffixes.end()), suffixes.end());
     return suffixes;
