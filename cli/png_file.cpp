@@ -154,10 +154,11 @@ GreyTable greyLevelTable(png_structp png, png_infop info, int bitDepth) {
     return greys;
 }
 
-// A palette as the Qt loader keeps it: one bit a pixel, a table of two
-// entries, where a palette of one colour leaves the second transparent
-// black; deeper, the palette's own length, indices past its end read as 0.
-// Transparency is dropped on the way to grey, the colour kept.
+// A palette as the Qt loader keeps it: one bit a pixel, a black and white
+// image whose table the palette overwrites, so that a palette of one colour
+// leaves the second white; deeper, a table of the palette's own length,
+// indices past its end read as 0. Transparency is dropped on the way to
+// grey, the colour kept.
 std::optional<GreyTable> paletteTable(png_structp png, png_infop info, int bitDepth) {
     png_colorp palette = nullptr;
     int length = 0;
@@ -170,18 +171,22 @@ std::optional<GreyTable> paletteTable(png_structp png, png_infop info, int bitDe
         if (i < colours) {
             greys[i] = greyOf(i);
         } else {
-            greys[i] = bitDepth == 1 ? lumaOf(kBlack, kBlack, kBlack) : greyOf(0);
+            greys[i] = bitDepth == 1 ? lumaOf(kWhite, kWhite, kWhite) : greyOf(0);
         }
     }
     return greys;
 }
 
 // How the image's samples become greys, or nothing for a kind left to the Qt
-// loader: 16-bit channels, which it narrows by its own rounding.
+// loader: 16-bit channels, which it narrows by its own rounding, and grey
+// levels with a colour profile, which no test here can show it ignores (it
+// ignores gamma, primaries, the sRGB mark and colour profiles otherwise).
 std::optional<Layout> layoutOf(png_structp png, png_infop info) {
     const int bitDepth = png_get_bit_depth(png, info);
     if (bitDepth > kByteDepth) return std::nullopt;
-    switch (png_get_color_type(png, info)) {
+    const int colourType = png_get_color_type(png, info);
+    if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && png_get_valid(png, info, PNG_INFO_iCCP) != 0) return std::nullopt;
+    switch (colourType) {
         case PNG_COLOR_TYPE_GRAY:
             return Layout{Samples::TableIndex, greyLevelTable(png, info, bitDepth)};
         case PNG_COLOR_TYPE_PALETTE:
