@@ -1,7 +1,6 @@
 // vantry-scan-qt: the table of Qt functions vantry-scan loads when it first
 // needs Qt (see cli/qt_module.h).
 #include <cstdio>
-#include <memory>
 
 #include <QString>
 #include <QtGlobal>
@@ -25,18 +24,23 @@ void keepOnlyCritical(QtMsgType type, const QMessageLogContext&, const QString& 
     }
 }
 
-// The one application object, made and deleted by the command's calls; the
-// module is never unloaded.
-std::unique_ptr<QtApplication>& application() {
-    static std::unique_ptr<QtApplication> theApplication;
+// The one application object, made and deleted by the command's calls. One
+// made on a scan's worker thread cannot be deleted once that thread has
+// ended (Qt deletes the thread's event dispatcher with it), so what is not
+// deleted is left to the end of the process, not to static destruction.
+QtApplication*& application() {
+    static QtApplication* theApplication = nullptr;
     return theApplication;
 }
 
 void startApplication(const char* programName, bool withGui) {
-    if (!application()) application() = std::make_unique<QtApplication>(programName, withGui);
+    if (application() == nullptr) application() = new QtApplication(programName, withGui);
 }
 
-void stopApplication() { application().reset(); }
+void stopApplication() {
+    delete application();
+    application() = nullptr;
+}
 
 DecodeOptions profileOptions() {
     QtSettingsStore profile;
