@@ -20,8 +20,9 @@ bool startsLikePng(std::string_view bytes);
 // Replaces grey with the greys of the PNG file at path and returns true; or
 // returns false, leaving grey as it was, when the file is declined: not a
 // regular file, not a PNG image, of a kind not read here (16-bit channels,
-// a size over the loader's allocation limit), damaged, or when memory runs
-// out. Prints nothing. Safe to call from several threads at once.
+// grey levels with a colour profile, a size over the loader's allocation
+// limit), damaged, or when memory runs out. Prints nothing. Safe to call
+// from several threads at once.
 bool readPngFile(const std::string& path, GreyImage& grey);
 
 // The same for a PNG image's bytes held in memory.
