@@ -1,14 +1,14 @@
 #include "cli/decode_options.h"
 
-#include "app/win/platform/qt_settings_store.h"
 #include "scan/starting_options.h"
 
 namespace vantry::cli {
 
-DecodeOptions startingOptions(bool useProfile) {
+std::optional<DecodeOptions> startingOptions(bool useProfile, QtLoader& qt) {
     if (!useProfile) return scan::firstRunOptions();
-    QtSettingsStore profile;
-    return scan::profileOptions(profile);
+    const QtModule* module = qt.module();
+    if (module == nullptr) return std::nullopt;
+    return module->profileOptions();
 }
 
 }  // namespace vantry::cli

@@ -1,5 +1,6 @@
 // vantry-scan: reads the barcodes in image files, for scripts, batch jobs and
-// servers. Needs no display.
+// servers. Needs no display. Starts without Qt: PNG images are read directly,
+// and Qt is loaded (cli/qt_loader.h) only for what needs it.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,15 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include <QString>
-#include <QtGlobal>
-
-#include "app/win/platform/image_formats.h"
-#include "cli/annotate.h"
 #include "cli/decode_options.h"
+#include "cli/input_sniff.h"
 #include "cli/job_pool.h"
 #include "cli/progress_bar.h"
-#include "cli/qt_application.h"
+#include "cli/qt_loader.h"
 #include "cli/scan_file.h"
 #include "scan/command_line.h"
 #include "scan/file_report.h"
@@ -31,14 +28,6 @@ namespace {
 
 using namespace vantry::cli;
 using namespace vantry::scan;
-
-// Image readers report damaged files through Qt's warnings as well; each file's
-// own error line says it better, so only critical messages get through.
-void keepOnlyCritical(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "vantry-scan: %s\n", message.toLocal8Bit().constData());
-    }
-}
 
 unsigned defaultJobs() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -68,13 +57,13 @@ std::optional<InputBytes> readStandardInputIfNamed(const std::vector<ScanInput>&
 }
 
 FileReport scanInput(const ScanInput& input, const std::optional<InputBytes>& standardInput,
-                     const vantry::DecodeOptions& options, const std::optional<vantry::Region>& region) {
+                     const vantry::DecodeOptions& options, const std::optional<vantry::Region>& region, QtLoader& qt) {
     std::string error = input.error;
     if (error.empty() && input.name == kStandardInputName) {
         error = standardInput->error;
-        if (error.empty()) return scanImageData(input.name, standardInput->bytes, options, region);
+        if (error.empty()) return scanImageData(input.name, standardInput->bytes, options, region, qt);
     }
-    if (error.empty()) return scanFile(input.name, options, region);
+    if (error.empty()) return scanFile(input.name, options, region, qt);
     FileReport report;
     report.file = input.name;
     report.error = error;
@@ -82,31 +71,54 @@ FileReport scanInput(const ScanInput& input, const std::optional<InputBytes>& st
 }
 
 // Every image reader is loaded to learn which suffixes name image files, so
-// they are asked for only when a folder is to be searched.
-std::vector<std::string> suffixesToSearchFor(const std::vector<std::string>& arguments) {
-    if (!namesAFolder(arguments)) return {};
-    return vantry::readableImageSuffixes();
+// they are asked for only when a folder is to be searched. Nothing when Qt
+// cannot be loaded.
+std::optional<std::vector<std::string>> suffixesToSearchFor(const std::vector<std::string>& arguments, QtLoader& qt) {
+    if (!namesAFolder(arguments)) return std::vector<std::string>();
+    const QtModule* module = qt.module();
+    if (module == nullptr) return std::nullopt;
+    return module->imageSuffixes();
+}
+
+// What --annotate writes, or why it could not.
+std::string annotate(const FileReport& report, const std::string& out, const std::string* bytes, QtLoader& qt) {
+    const QtModule* module = qt.started();
+    if (module == nullptr) return report.file + ": cannot annotate: " + qt.problem();
+    return module->writeAnnotatedImage(report, out, bytes);
+}
+
+int cannotLoadQt(const QtLoader& qt) {
+    std::fprintf(stderr, "vantry-scan: %s\n", qt.problem().c_str());
+    return kExitTrouble;
 }
 
 int scan(const ScanRequest& request, const char* programName) {
-    vantry::DecodeOptions options = startingOptions(request.useProfile);
-    applyOverrides(request.overrides, options);
-    const std::vector<ScanInput> inputs = expandInputs(request.files, suffixesToSearchFor(request.files));
+    QtLoader qt(programName);
+    std::optional<vantry::DecodeOptions> options = startingOptions(request.useProfile, qt);
+    if (!options) return cannotLoadQt(qt);
+    applyOverrides(request.overrides, *options);
+    const std::optional<std::vector<std::string>> suffixes = suffixesToSearchFor(request.files, qt);
+    if (!suffixes) return cannotLoadQt(qt);
+    const std::vector<ScanInput> inputs = expandInputs(request.files, *suffixes);
     if (!request.annotatePath.empty() && inputs.size() != 1) {
         std::fprintf(stderr, "vantry-scan: --annotate: takes one image file, but the folder holds %zu\n",
                      inputs.size());
         return kExitTrouble;
     }
     const std::optional<InputBytes> standardInput = readStandardInputIfNamed(inputs);
-    const QtApplication application(
-        programName, !request.annotatePath.empty() || mayHoldSvg(inputs, standardInput ? &standardInput->bytes : nullptr));
+    const std::string* standardInputBytes = standardInput ? &standardInput->bytes : nullptr;
+    const bool withGui = !request.annotatePath.empty() || mayHoldSvg(inputs, standardInputBytes);
+    qt.setGui(withGui);
+    // Qt's application object is made on this thread, before the scan, when
+    // it is sure to be needed; otherwise by the first file that needs it.
+    if (withGui || needsQtReaders(inputs, standardInputBytes)) qt.started();
     ProgressBar bar(stderr, inputs.size(), wantsProgressBar(inputs.size(), isatty(STDERR_FILENO) != 0));
     RunTally tally;
     bool annotated = true;
     runInOrder<FileReport>(
         inputs.size(), request.jobs != 0 ? request.jobs : defaultJobs(),
         [&](std::size_t i) {
-            FileReport report = scanInput(inputs[i], standardInput, options, request.region);
+            FileReport report = scanInput(inputs[i], standardInput, *options, request.region, qt);
             if (request.gs1Text) applyGs1Text(report);
             return report;
         },
@@ -117,7 +129,7 @@ int scan(const ScanRequest& request, const char* programName) {
             if (!request.annotatePath.empty() && report.ok) {
                 const std::string* bytes =
                     report.file == kStandardInputName && standardInput ? &standardInput->bytes : nullptr;
-                const std::string problem = writeAnnotatedImage(report, request.annotatePath, bytes);
+                const std::string problem = annotate(report, request.annotatePath, bytes, qt);
                 if (!problem.empty()) std::fprintf(stderr, "vantry-scan: %s\n", problem.c_str());
                 annotated = problem.empty();
             }
@@ -130,7 +142,6 @@ int scan(const ScanRequest& request, const char* programName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qInstallMessageHandler(keepOnlyCritical);
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const ParseOutcome parsed = parseCommandLine(args);
     if (!parsed.error.empty()) {

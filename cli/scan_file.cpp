@@ -1,14 +1,9 @@
 #include "cli/scan_file.h"
 
 #include <exception>
-#include <memory>
 
-#include <QByteArray>
-#include <QFile>
-
-#include "app/win/platform/bitmap.h"
+#include "cli/png_file.h"
 #include "scan/decode_report.h"
-#include "scan/load_errors.h"
 
 namespace vantry::cli {
 
@@ -16,22 +11,19 @@ using scan::FileReport;
 
 namespace {
 
-// Loads through load, which fills a bitmap and a message and returns a
-// bitmap status, then converts and decodes.
-template <typename Load>
-FileReport scanLoaded(const std::string& name, Load load, const DecodeOptions& options,
+// readHere tries the command's own PNG reader; when it declines, readWithQt
+// loads through Qt and returns why it could not, or an empty string.
+template <typename ReadHere, typename ReadWithQt>
+FileReport scanLoaded(const std::string& name, ReadHere readHere, ReadWithQt readWithQt, const DecodeOptions& options,
                       const std::optional<Region>& region) {
     FileReport report;
     report.file = name;
     try {
-        std::unique_ptr<Bitmap> bitmap;
-        std::string message;
-        if (load(bitmap, message) != BITMAP_OK) return scan::failedReport(std::move(report), message);
         GreyImage grey;
-        if (!ConvertToGrey(*bitmap, grey)) {
-            return scan::failedReport(std::move(report), scan::loadErrorText(scan::LoadError::NoMemoryForGrey));
+        if (!readHere(grey)) {
+            std::string problem = readWithQt(grey);
+            if (!problem.empty()) return scan::failedReport(std::move(report), std::move(problem));
         }
-        bitmap.reset();  // the grey copy is all the decode needs
         return scan::decodeGrey(std::move(report), grey, options, region);
     } catch (const std::exception& error) {
         FileReport fresh;  // report may have been handed on before the throw
@@ -42,21 +34,26 @@ FileReport scanLoaded(const std::string& name, Load load, const DecodeOptions& o
 
 }  // namespace
 
-FileReport scanFile(const std::string& file, const DecodeOptions& options, const std::optional<Region>& region) {
-    const auto load = [&](std::unique_ptr<Bitmap>& bitmap, std::string& message) {
-        return LoadImageFile(QFile::decodeName(file.c_str()), bitmap, &message);
-    };
-    return scanLoaded(file, load, options, region);
+FileReport scanFile(const std::string& file, const DecodeOptions& options, const std::optional<Region>& region,
+                    QtLoader& qt) {
+    return scanLoaded(
+        file, [&](GreyImage& grey) { return readPngFile(file, grey); },
+        [&](GreyImage& grey) {
+            const QtModule* module = qt.started();
+            return module != nullptr ? module->loadGreyFile(file, grey) : qt.problem();
+        },
+        options, region);
 }
 
 FileReport scanImageData(const std::string& name, const std::string& bytes, const DecodeOptions& options,
-                         const std::optional<Region>& region) {
-    const auto load = [&](std::unique_ptr<Bitmap>& bitmap, std::string& message) {
-        // The bytes outlive the load; the decoded bitmap holds its own copy.
-        const QByteArray view = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        return LoadImageData(view, bitmap, &message);
-    };
-    return scanLoaded(name, load, options, region);
+                         const std::optional<Region>& region, QtLoader& qt) {
+    return scanLoaded(
+        name, [&](GreyImage& grey) { return readPngBytes(bytes, grey); },
+        [&](GreyImage& grey) {
+            const QtModule* module = qt.started();
+            return module != nullptr ? module->loadGreyData(bytes, grey) : qt.problem();
+        },
+        options, region);
 }
 
 }  // namespace vantry::cli

@@ -364,6 +364,22 @@ TEST_F(ScanCommandTest, ABitmapIsReadWithoutLoadingFonts) {
     EXPECT_EQ(run.err, "");
 }
 
+// The libraries the dynamic loader, asked to report them (LD_DEBUG=files),
+// says were loaded after start-up, other than the command's own Qt module.
+std::string pluginsLoaded(const std::string& loaderReport) {
+    std::string plugins;
+    std::size_t start = 0;
+    while (start < loaderReport.size()) {
+        const std::size_t end = std::min(loaderReport.find('\n', start), loaderReport.size());
+        const std::string line = loaderReport.substr(start, end - start);
+        if (line.find("dynamically loaded") != std::string::npos && line.find("vantry-scan-qt") == std::string::npos) {
+            plugins += line + "\n";
+        }
+        start = end + 1;
+    }
+    return plugins;
+}
+
 // The formats Qt reads without a plugin are read without loading any: the
 // dynamic loader, asked to, lists every library loaded after start-up.
 TEST_F(ScanCommandTest, BuiltInFormatsAreReadWithoutLoadingImagePlugins) {
@@ -383,7 +399,7 @@ TEST_F(ScanCommandTest, BuiltInFormatsAreReadWithoutLoadingImagePlugins) {
         const ScanRun run = runScan({c.file}, {{"LD_DEBUG", "files"}});
         EXPECT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(run.out, c.file + ": Code 39: BUILT-IN\n") << c.name;
-        EXPECT_EQ(run.err.find("dynamically loaded"), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(pluginsLoaded(run.err), "") << c.name;
     }
 }
 

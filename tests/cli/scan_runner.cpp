@@ -77,7 +77,7 @@ ScanRun runScanWith(const std::vector<std::string>& args, const ScanSetup& setup
     int outPipe[2];
     int errPipe[2];
     if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> argv = {VANTRY_SCAN_PATH};
+    std::vector<std::string> argv = {setup.program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argvPointers;
     for (std::string& arg : argv) argvPointers.push_back(arg.data());

@@ -31,6 +31,8 @@ struct ScanSetup {
     // Run as the unprivileged user "nobody" when the tests run as root, so
     // that file permissions apply to the command.
     bool unprivileged = false;
+    // The command to run, when not the built vantry-scan (a copy elsewhere, say).
+    std::string program = VANTRY_SCAN_PATH;
 };
 
 ScanRun runScanWith(const std::vector<std::string>& args, const ScanSetup& setup);

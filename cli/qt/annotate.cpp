@@ -1,4 +1,4 @@
-#include "cli/annotate.h"
+#include "cli/qt/annotate.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,20 +1,17 @@
-#include "cli/qt_application.h"
+#include "cli/input_sniff.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <string_view>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-
+#include "cli/png_file.h"
 #include "scan/standard_input.h"
 
 namespace vantry::cli {
 namespace {
-
-char kPlatformOption[] = "-platform";
-char kOffscreenPlatform[] = "offscreen";
 
 // The SVG reader recognises a document by these marks near its start, and a
 // compressed one (.svgz) by the gzip magic.
@@ -62,17 +59,15 @@ bool mayHoldSvg(const std::vector<scan::ScanInput>& inputs, const std::string* s
     return false;
 }
 
-QtApplication::QtApplication(const char* programName, bool withGui)
-    : argc_(1), argv_{const_cast<char*>(programName), nullptr, nullptr, nullptr} {
-    if (withGui) {
-        argv_[argc_++] = kPlatformOption;
-        argv_[argc_++] = kOffscreenPlatform;
-        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    } else {
-        application_ = std::make_unique<QCoreApplication>(argc_, argv_);
-    }
+bool needsQtReaders(const std::vector<scan::ScanInput>& inputs, const std::string* standardInputBytes) {
+    return std::any_of(inputs.begin(), inputs.end(), [&](const scan::ScanInput& input) {
+        if (!input.error.empty()) return false;
+        if (input.name == scan::kStandardInputName) {
+            return standardInputBytes == nullptr || !startsLikePng(*standardInputBytes);
+        }
+        struct stat info {};
+        return stat(input.name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !startsLikePng(headOf(input.name));
+    });
 }
-
-QtApplication::~QtApplication() = default;
 
 }  // namespace vantry::cli
