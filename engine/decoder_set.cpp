@@ -18,6 +18,8 @@ DecoderSet::LineSearch::~LineSearch() { share_.startLine(nullptr); }
 void DecoderSet::setOptions(const DecodeOptions* options) {
     for (SymbologyDecoder* decoder : lineSearchers()) decoder->options = options;
     for (SymbologyDecoder* decoder : runReaders()) decoder->options = options;
+    dataBarExpanded_.forgetRows();
+    dataBar_.forgetRows();
 }
 
 }  // namespace vantry

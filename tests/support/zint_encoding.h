@@ -25,6 +25,14 @@ Encoding encode(const RenderSpec& spec);
 // quietZone modules of white left, right, above and below.
 Picture rasterWithText(const RenderSpec& spec);
 
+// The modules of a symbol of several rows: dark[row][column], with each
+// row's height in modules, separator rows included.
+struct ModuleRows {
+    std::vector<std::vector<bool>> dark;
+    std::vector<float> heights;
+};
+ModuleRows moduleRows(const RenderSpec& spec);
+
 // True for the symbologies built from narrow and wide elements only.
 bool hasTwoWidths(std::uint32_t symbology);
 
