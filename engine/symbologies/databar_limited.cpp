@@ -126,11 +126,13 @@ bool DataBarLimitedDecoder::readAt(const LineView& view, std::uint32_t g) {
     for (const std::uint32_t guard : {g, g + kEndSpaceOffset, g + kEndBarOffset}) {
         if (!guardWidth(view.width(guard), total, kCharacterModules)) return false;
     }
-    if (std::uint64_t{view.width(g - 1)} * kCharacterModules < kMarginBefore * total) return false;
-    const std::uint32_t after = g + kSymbolElements;
-    if (after < view.count() && std::uint64_t{view.width(after)} * kCharacterModules < kMarginAfter * total) {
-        return false;
-    }
+    // The line's first and last elements are cut off by the image border
+    // and may be wider than they look.
+    const auto margin = [&](std::uint32_t i, std::uint64_t modules) {
+        const bool atBorder = i == 0 || i + 1 >= view.count();
+        return atBorder || std::uint64_t{view.width(i)} * kCharacterModules >= modules * total;
+    };
+    if (!margin(g - 1, kMarginBefore) || !margin(g + kSymbolElements, kMarginAfter)) return false;
 
     std::array<std::uint32_t, kLimitedCharacterElements> pixels{};
     view.widths(g + kCheckOffset, kLimitedCharacterElements, false, pixels.data());
