@@ -162,12 +162,21 @@ ModuleRows moduleRows(const RenderSpec& spec) {
     const std::string input = zintData(spec, rowFor(spec.symbology));
     const auto* data = reinterpret_cast<const unsigned char*>(input.data());
     throwOnError(ZBarcode_Encode(symbol.get(), data, static_cast<int>(input.size())), *symbol);
+    // zint leaves the height of rows that share what the separators leave
+    // at zero; they share the symbol's height.
+    float fixed = 0.0f;
+    int shared = 0;
+    for (int row = 0; row < symbol->rows; ++row) {
+        fixed += symbol->row_height[row];
+        if (symbol->row_height[row] <= 0.0f) ++shared;
+    }
+    const float share = shared == 0 ? 0.0f : (symbol->height - fixed) / static_cast<float>(shared);
     ModuleRows rows;
     for (int row = 0; row < symbol->rows; ++row) {
         std::vector<bool> dark(static_cast<std::size_t>(symbol->width));
         for (int column = 0; column < symbol->width; ++column) dark[column] = moduleIsDark(*symbol, row, column);
         rows.dark.push_back(std::move(dark));
-        rows.heights.push_back(symbol->row_height[row]);
+        rows.heights.push_back(symbol->row_height[row] > 0.0f ? symbol->row_height[row] : share);
     }
     return rows;
 }
