@@ -7,6 +7,9 @@ DecoderSet::DecoderSet() {
         decoder->shareLines(&lineShare_);
     }
     code128_.shareLines(&lineShare_);
+    dataBarExpanded_.shareLines(&lineShare_);
+    dataBar_.shareLines(&lineShare_);
+    dataBarLimited_.shareLines(&lineShare_);
 }
 
 DecoderSet::LineSearch::LineSearch(DecoderSet& set, const ElementList& line) : share_(set.lineShare_) {

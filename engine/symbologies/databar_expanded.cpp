@@ -140,9 +140,10 @@ void DataBarExpandedDecoder::forgetRows() {
 
 int DataBarExpandedDecoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     data.clear();
+    const PodList<std::uint32_t>& candidates = candidates_.candidatesOf(line);
     for (const bool reversed : {false, true}) {
         const LineView view{line, reversed};
-        if (searchView(view, first, last) == DECODE_OK) {
+        if (searchView(view, candidates, first, last) == DECODE_OK) {
             forward = reversed ? 0 : 1;
             return DECODE_OK;
         }
@@ -157,22 +158,34 @@ int DataBarExpandedDecoder::decode(const ElementList& run, std::uint32_t) {
     return locate(runLine_, first, last);
 }
 
-int DataBarExpandedDecoder::searchView(const LineView& view, std::int32_t& first, std::int32_t& last) {
+int DataBarExpandedDecoder::searchView(const LineView& view, const PodList<std::uint32_t>& candidates,
+                                       std::int32_t& first, std::int32_t& last) {
     Row row;
-    for (std::uint32_t s = 0; s + kHalfPairElements <= view.count(); ++s) {
-        if (!readRow(view, s, row)) continue;
-        const bool read = readOneRow(row) || (keepRow(row), readKeptRows());
-        if (read) {
-            const std::uint32_t a = view.position(row.firstElement);
-            const std::uint32_t b = view.position(row.lastElement);
-            first = static_cast<std::int32_t>(std::min(a, b));
-            last = static_cast<std::int32_t>(std::max(a, b));
-            return DECODE_OK;
+    std::uint32_t searched = 0;  // rows found end before this view position
+    return visitFinders(candidates, view, [&](std::uint32_t f, bool mirrored) {
+        // A pair in the odd form starts with a space, one in the even form with a bar.
+        if (f < kFinderOffset) return false;
+        const std::uint32_t s = f - kFinderOffset;
+        if (s < searched || view.light(s) == mirrored) return false;
+        // Every row begins after a guard bar, a module wide: tested first, it
+        // spares most places the measuring of characters.
+        if (s == 0 || !guardWidth(view.width(s - 1), view.sum(f, kExpandedFinderElements), kExpandedFinderModules)) {
+            return false;
         }
-        // The row's pairs were looked at; the next may start after them.
-        s = row.lastElement;
-    }
-    return DECODE_NOT_FOUND;
+        if (!readRow(view, s, row)) return false;
+        searched = row.lastElement + 1;
+        bool read = readOneRow(row);
+        if (!read) {
+            keepRow(row);
+            read = readKeptRows();
+        }
+        if (!read) return false;
+        const std::uint32_t a = view.position(row.firstElement);
+        const std::uint32_t b = view.position(row.lastElement);
+        first = static_cast<std::int32_t>(std::min(a, b));
+        last = static_cast<std::int32_t>(std::max(a, b));
+        return true;
+    }) ? DECODE_OK : DECODE_NOT_FOUND;
 }
 
 // The pairs that follow each other from s on, in alternating forms.
@@ -194,13 +207,13 @@ bool DataBarExpandedDecoder::readRow(const LineView& view, std::uint32_t s, Row&
         if (!pair.hasRight || row.count == kExpandedMaxPairs) break;
         ExpandedPair next;
         std::uint64_t nextFinderPixels = 0;
-        if (!readPair(view, end, next, nextFinderPixels) || next.finder.mirrored == pair.finder.mirrored) break;
+        if (!readPair(view, end, next, nextFinderPixels) || next.finder.mirrored == pair.finder.mirrored) {
+            break;
+        }
         pair = next;
         finderPixels = nextFinderPixels;
         at = end;
     }
-    // The guard bar before a row is a bar: the element before a pair in
-    // the odd form.
     return true;
 }
 

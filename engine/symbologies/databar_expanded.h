@@ -42,6 +42,8 @@ public:
 
     // Forgets the pairs of earlier lines; called when a decode starts.
     void forgetRows();
+    // The line searches of a DecoderSet share the line's finder marks.
+    void shareLines(LineShare* share) { candidates_.shareLines(share); }
 
 private:
     // The pairs of one row, as found along a line.
@@ -54,7 +56,8 @@ private:
         bool guardAfter = false;         // the last pair is followed by a guard
     };
 
-    int searchView(const LineView& view, std::int32_t& first, std::int32_t& last);
+    int searchView(const LineView& view, const PodList<std::uint32_t>& candidates, std::int32_t& first,
+                   std::int32_t& last);
     bool readRow(const LineView& view, std::uint32_t start, Row& row) const;
     bool readOneRow(const Row& row);
     void keepRow(const Row& row);
@@ -69,6 +72,7 @@ private:
         std::uint32_t seen = 0;
     };
     std::array<std::array<Kept, kReadingsPerFinder>, 2 * kExpandedFinderKinds> kept_{};
+    CandidateSource candidates_;
     ElementList runLine_;
 };
 

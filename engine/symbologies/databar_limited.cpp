@@ -77,29 +77,46 @@ std::uint32_t readCheckCharacter(const std::array<std::uint32_t, kLimitedCharact
     return kLimitedCheckModulus;
 }
 
-}  // namespace
-
-std::uint64_t DataBarLimitedDecoder::span(const LineView& view, std::uint32_t from, std::uint32_t n) const {
-    if (!view.reversed) return sums_[from + n] - sums_[from];
+// Pixels of the view's elements [from, from + n), from the line's running sums.
+std::uint64_t span(const LineView& view, const PodList<std::uint64_t>& sums, std::uint32_t from, std::uint32_t n) {
+    if (!view.reversed) return sums[from + n] - sums[from];
     const std::uint32_t end = view.count() - from;
-    return sums_[end] - sums_[end - n];
+    return sums[end] - sums[end - n];
 }
+
+}  // namespace
 
 int DataBarLimitedDecoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     data.clear();
     if (line.count() < kSymbolElements + 1) return DECODE_NOT_FOUND;
-    sumWidths(line, sums_);
+    const bool shared = share_ != nullptr && share_->covers(line);
+    if (!shared) sumWidths(line, ownSums_);
+    const PodList<std::uint64_t>& sums = shared ? share_->sums() : ownSums_;
+    const PodList<std::uint32_t>& candidates = candidates_.candidatesOf(line);
+    const std::uint32_t n = line.count();
     for (const bool reversed : {false, true}) {
         const LineView view{line, reversed};
-        for (std::uint32_t g = 1; g + kSymbolElements <= view.count(); ++g) {
-            if (view.light(g) || !readAt(view, g)) continue;
+        const auto readEndingAt = [&](std::uint32_t closingBar) {
+            if (closingBar < kEndBarOffset + 1 || view.light(closingBar)) return false;
+            const std::uint32_t g = closingBar - kEndBarOffset;
+            if (!readAt(view, sums, g)) return false;
             const std::uint32_t a = view.position(g);
-            const std::uint32_t b = view.position(g + kEndBarOffset);
+            const std::uint32_t b = view.position(closingBar);
             first = static_cast<std::int32_t>(std::min(a, b));
             last = static_cast<std::int32_t>(std::max(a, b));
             forward = reversed ? 0 : 1;
-            return DECODE_OK;
+            return true;
+        };
+        // Listed ends: the closing bar at i + 3 along the line, at i + 1 against it.
+        const std::uint32_t end = reversed ? kLimitedEndAgainst : kLimitedEndAlong;
+        for (std::uint32_t k = 0; k < candidates.count(); ++k) {
+            const std::uint32_t entry = candidates[k];
+            if ((entry & end) == 0) continue;
+            const std::uint32_t i = entry >> kCandidateMarkBits;
+            if (readEndingAt(reversed ? n - 2 - i : i + 3)) return DECODE_OK;
         }
+        // A symbol whose margin the image border cut off.
+        if (readEndingAt(n - 2) || readEndingAt(n - 1)) return DECODE_OK;
     }
     return DECODE_NOT_FOUND;
 }
@@ -112,12 +129,31 @@ int DataBarLimitedDecoder::decode(const ElementList& run, std::uint32_t) {
 }
 
 // The symbol whose left guard bar is the view's element g.
-bool DataBarLimitedDecoder::readAt(const LineView& view, std::uint32_t g) {
-    // Cheap tests first: the three characters' widths in the ratio of
-    // their modules, the guards a module wide, the margins wide enough.
-    const std::uint64_t left = span(view, g + kLeftOffset, kLimitedCharacterElements);
-    const std::uint64_t check = span(view, g + kCheckOffset, kLimitedCharacterElements);
-    const std::uint64_t right = span(view, g + kRightOffset, kLimitedCharacterElements);
+bool DataBarLimitedDecoder::readAt(const LineView& view, const PodList<std::uint64_t>& sums, std::uint32_t g) {
+    // Cheap tests first: the margin after the closing space and bar (a
+    // module each) five modules wide unless the line ends there, the guards
+    // a module of the check character wide, the three characters' widths in
+    // the ratio of their modules, the margins wide enough.
+    const std::uint32_t after = g + kSymbolElements;
+    const std::uint64_t closingSpace = view.width(g + kEndSpaceOffset);
+    const std::uint64_t closingBar = view.width(g + kEndBarOffset);
+    constexpr std::uint64_t kMarginToClosingHalves = 4;  // 5 modules to 2, with room for blur
+    if (after + 1 < view.count() &&
+        2 * std::uint64_t{view.width(after)} < kMarginToClosingHalves * (closingSpace + closingBar)) {
+        return false;
+    }
+    // The closing space and bar and the left guard bar, a module each, alike.
+    const std::uint64_t openingBar = view.width(g);
+    if (closingSpace > 3 * closingBar || closingBar > 3 * closingSpace || openingBar > 3 * closingBar ||
+        closingBar > 3 * openingBar) {
+        return false;
+    }
+    const std::uint64_t check = span(view, sums, g + kCheckOffset, kLimitedCharacterElements);
+    for (const std::uint32_t guard : {g, g + kEndSpaceOffset, g + kEndBarOffset}) {
+        if (!guardWidth(view.width(guard), check, kLimitedCheckModules)) return false;
+    }
+    const std::uint64_t left = span(view, sums, g + kLeftOffset, kLimitedCharacterElements);
+    const std::uint64_t right = span(view, sums, g + kRightOffset, kLimitedCharacterElements);
     if (!similarModules(left, kLimitedCharacterModules, check, kLimitedCheckModules) ||
         !similarModules(right, kLimitedCharacterModules, check, kLimitedCheckModules)) {
         return false;
@@ -132,7 +168,7 @@ bool DataBarLimitedDecoder::readAt(const LineView& view, std::uint32_t g) {
         const bool atBorder = i == 0 || i + 1 >= view.count();
         return atBorder || std::uint64_t{view.width(i)} * kCharacterModules >= modules * total;
     };
-    if (!margin(g - 1, kMarginBefore) || !margin(g + kSymbolElements, kMarginAfter)) return false;
+    if (!margin(g - 1, kMarginBefore) || !margin(after, kMarginAfter)) return false;
 
     std::array<std::uint32_t, kLimitedCharacterElements> pixels{};
     view.widths(g + kCheckOffset, kLimitedCharacterElements, false, pixels.data());

@@ -17,13 +17,19 @@ public:
     int decode(const ElementList& run, std::uint32_t barCount) override;
     std::uint32_t symbology() const override { return SYM_DATABAR_LIMITED; }
     std::uint8_t gs1Mark() const override { return GS1_MESSAGE_ONLY; }
+    // The line searches of a DecoderSet share the line's running sums and
+    // the places where a DataBar symbol may end.
+    void shareLines(LineShare* share) {
+        share_ = share;
+        candidates_.shareLines(share);
+    }
 
 private:
-    bool readAt(const LineView& view, std::uint32_t guard);
-    // Pixels of the view's elements [from, from + n).
-    std::uint64_t span(const LineView& view, std::uint32_t from, std::uint32_t n) const;
+    bool readAt(const LineView& view, const PodList<std::uint64_t>& sums, std::uint32_t guard);
 
-    PodList<std::uint64_t> sums_;  // running sums of the line's widths
+    LineShare* share_ = nullptr;
+    PodList<std::uint64_t> ownSums_;  // running sums of a line searched alone
+    CandidateSource candidates_;
     ElementList runLine_;
 };
 

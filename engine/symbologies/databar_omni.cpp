@@ -165,9 +165,10 @@ void DataBarDecoder::forgetRows() {
 
 int DataBarDecoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     data.clear();
+    const PodList<std::uint32_t>& candidates = candidates_.candidatesOf(line);
     for (const bool reversed : {false, true}) {
         const LineView view{line, reversed};
-        if (searchView(view, first, last) == DECODE_OK) {
+        if (searchView(view, candidates, first, last) == DECODE_OK) {
             forward = reversed ? 0 : 1;
             return DECODE_OK;
         }
@@ -182,22 +183,32 @@ int DataBarDecoder::decode(const ElementList& run, std::uint32_t) {
     return locate(runLine_, first, last);
 }
 
-int DataBarDecoder::searchView(const LineView& view, std::int32_t& first, std::int32_t& last) {
+int DataBarDecoder::searchView(const LineView& view, const PodList<std::uint32_t>& candidates, std::int32_t& first,
+                               std::int32_t& last) {
     const auto report = [&](std::uint32_t a, std::uint32_t b) {
         const std::uint32_t pa = view.position(a);
         const std::uint32_t pb = view.position(b);
         first = static_cast<std::int32_t>(std::min(pa, pb));
         last = static_cast<std::int32_t>(std::max(pa, pb));
-        return DECODE_OK;
+        return true;
     };
-    for (std::uint32_t s = 1; s + kOmniPairElements <= view.count(); ++s) {
-        // A left pair follows the left guard bar; a right pair is followed by the right guard bar.
-        const bool right = !view.light(s);
+    std::uint32_t searched = 0;  // pairs found end before this view position
+    const bool found = visitFinders(candidates, view, [&](std::uint32_t f, bool right) {
+        // A left pair starts with a space after the left guard bar; a right
+        // pair (its finder mirrored) starts with a bar and is followed by
+        // the right guard bar.
+        if (f < kFinderOffset + 1) return false;
+        const std::uint32_t s = f - kFinderOffset;
+        if (s < searched || view.light(s) == right) return false;
+        // The guard is tested first: it spares most places the measuring of characters.
+        const std::uint32_t end = s + kOmniPairElements;
+        const std::uint64_t finderWidth = view.sum(f, kOmniFinderElements);
+        if (!isGuard(view, right ? std::int64_t{end} : std::int64_t{s} - 1, finderWidth)) return false;
         OmniPair pair;
         std::uint64_t finderPixels = 0;
-        if (!readPair(view, s, right, pair, finderPixels)) continue;
-        const std::uint32_t end = s + kOmniPairElements;
-        if (!right && isGuard(view, static_cast<std::int64_t>(s) - 1, finderPixels)) {
+        if (!readPair(view, s, right, pair, finderPixels)) return false;
+        searched = end;
+        if (!right) {
             OmniPair second;
             std::uint64_t secondFinderPixels = 0;
             if (readPair(view, end, true, second, secondFinderPixels) &&
@@ -206,13 +217,13 @@ int DataBarDecoder::searchView(const LineView& view, std::int32_t& first, std::i
             }
             keep(lefts_, pair);
             if (readKept()) return report(s - 1, end - 1);
-        } else if (right && isGuard(view, end, finderPixels)) {
+        } else {
             keep(rights_, pair);
             if (readKept()) return report(s, end);
         }
-        s = end - 1;
-    }
-    return DECODE_NOT_FOUND;
+        return false;
+    });
+    return found ? DECODE_OK : DECODE_NOT_FOUND;
 }
 
 void DataBarDecoder::keep(KeptPairs& kept, const OmniPair& pair) {

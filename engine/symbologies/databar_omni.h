@@ -42,9 +42,12 @@ public:
 
     // Forgets the pairs of earlier lines; called when a decode starts.
     void forgetRows();
+    // The line searches of a DecoderSet share the line's finder marks.
+    void shareLines(LineShare* share) { candidates_.shareLines(share); }
 
 private:
-    int searchView(const LineView& view, std::int32_t& first, std::int32_t& last);
+    int searchView(const LineView& view, const PodList<std::uint32_t>& candidates, std::int32_t& first,
+                   std::int32_t& last);
     bool finish(const OmniPair& left, const OmniPair& right);
 
     static constexpr std::uint32_t kReadingsKept = 4;
@@ -58,6 +61,7 @@ private:
 
     KeptPairs lefts_{};
     KeptPairs rights_{};
+    CandidateSource candidates_;
     ElementList runLine_;
 };
 

@@ -114,13 +114,14 @@ bool moduleIsDark(const zint_symbol& symbol, int row, int column) {
 }
 
 // DataBar symbols may begin or end with a light guard module, which joins
-// the quiet zone.
-std::vector<std::uint32_t> moduleRuns(const zint_symbol& symbol) {
+// the quiet zone. Others are taken as zint gives them (some end on a space).
+std::vector<std::uint32_t> moduleRuns(const zint_symbol& symbol, bool trimLight) {
     int start = 0;
     int end = symbol.width;
-    while (start < end && !moduleIsDark(symbol, 0, start)) ++start;
-    while (end > start && !moduleIsDark(symbol, 0, end - 1)) --end;
-    if (symbol.rows != 1 || start == end) throw std::runtime_error("render: zint made no single-row symbol");
+    while (trimLight && start < end && !moduleIsDark(symbol, 0, start)) ++start;
+    while (trimLight && end > start && !moduleIsDark(symbol, 0, end - 1)) --end;
+    if (symbol.rows != 1 || start == end || !moduleIsDark(symbol, 0, start))
+        throw std::runtime_error("render: zint made no single-row symbol starting with a bar");
     std::vector<std::uint32_t> runs{1};
     for (int column = start + 1; column < end; ++column) {
         if (moduleIsDark(symbol, 0, column) == moduleIsDark(symbol, 0, column - 1))
@@ -154,7 +155,8 @@ Encoding encode(const RenderSpec& spec) {
     const std::string input = zintData(spec, rowFor(spec.symbology));
     const auto* data = reinterpret_cast<const unsigned char*>(input.data());
     throwOnError(ZBarcode_Encode(symbol.get(), data, static_cast<int>(input.size())), *symbol);
-    return {moduleRuns(*symbol), reinterpret_cast<const char*>(symbol->text)};
+    const bool dataBar = (spec.symbology & (SYM_DATABAR | SYM_DATABAR_LIMITED | SYM_DATABAR_EXPANDED)) != 0;
+    return {moduleRuns(*symbol, dataBar), reinterpret_cast<const char*>(symbol->text)};
 }
 
 ModuleRows moduleRows(const RenderSpec& spec) {
