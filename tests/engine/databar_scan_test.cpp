@@ -128,6 +128,21 @@ TEST(DataBarScan, StackedFormsRead) {
     }
 }
 
+// With more symbols wanted, a stacked symbol read from one row is not
+// reported again from another.
+TEST(DataBarScan, StackedSymbolReportedOnce) {
+    for (const StackedCase& c : stackedCases()) {
+        for (const bool tryHarder : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (tryHarder ? ", thorough" : ", sweep"));
+            DecodeOptions options = familyOptions(tryHarder);
+            options.barcodesToFind = 3;
+            const auto reads = scan(placedAndRotated(render(c.spec), 0), options);
+            ASSERT_EQ(reads.size(), 1u);
+            EXPECT_EQ(reads[0].data, c.data);
+        }
+    }
+}
+
 // The rows of a stacked symbol, separators included, in another order or
 // with one row left out: the right reading or none.
 TEST(DataBarScan, StackedRowsOutOfOrderOrMissingNeverReadWrong) {
