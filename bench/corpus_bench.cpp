@@ -1,7 +1,11 @@
 // Reads the corpus of real photographs with Vantry, zxing-cpp and ZBar, upright
 // and turned, and prints how many each reads, how many it misreads, how fast
 // and in how much memory.
-//   corpus_bench [--repeats N] [--commit ID] [--no-memory] [--list] [--folder NAME]... CORPUS_DIR
+//   corpus_bench [--repeats N] [--commit ID] [--no-memory] [--list] [--folder NAME]...
+//                [--symbologies nine|every] CORPUS_DIR
+// With --symbologies, every image is read (and timed) asking for every
+// symbology: the nine, or every one Vantry reads; the misreads' count asks
+// for the same.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +39,10 @@ struct Arguments {
     bool memory = true;
     bool list = false;  // each image's reads on the error stream
     std::vector<std::string> folders;  // empty: all
+    // Every image read for every symbology rather than its folder's, and
+    // whether that includes Vantry's symbologies after the nine.
+    bool everyImageEverySymbology = false;
+    bool beyondNine = false;
 };
 
 using Readers = std::array<std::unique_ptr<BenchReader>, kReaderCount>;
@@ -73,7 +81,8 @@ double medianSeconds(std::vector<double> seconds) {
 // One image (upright or turned) through the three readers.
 class ImageRun {
 public:
-    ImageRun(Readers& readers, unsigned repeats, bool list) : readers_(readers), repeats_(repeats), list_(list) {}
+    ImageRun(Readers& readers, const Arguments& args)
+        : readers_(readers), repeats_(args.repeats), list_(args.list), args_(args) {}
 
     // Times `repeats` decodes per reader with the readers taking turns, so a
     // change of load on the machine touches all three alike; returns the
@@ -99,7 +108,10 @@ public:
     // the folder's, and for a turned copy that of its angle.
     void run(const CorpusFolder& folder, const std::string& expectedText, const GreyImage& image, bool rotated,
              std::initializer_list<FolderTally*> tallies, Timing& timing) {
-        const ReadSettings settings = folder.falsePositives ? everySymbology(folderSettings(folder)) : folderSettings(folder);
+        ReadSettings settings = folder.falsePositives || args_.everyImageEverySymbology
+                                    ? everySymbology(folderSettings(folder))
+                                    : folderSettings(folder);
+        settings.beyondNine = args_.beyondNine;
         const std::string expected = comparableText(folder.sym, expectedText);
         std::array<double, kReaderCount> seconds{};
         const auto reads = timedReads(image, settings, seconds);
@@ -139,6 +151,7 @@ private:
     Readers& readers_;
     unsigned repeats_;
     bool list_;
+    const Arguments& args_;
 };
 
 bool wanted(const Arguments& args, const CorpusFolder& folder) {
@@ -147,7 +160,7 @@ bool wanted(const Arguments& args, const CorpusFolder& folder) {
 
 std::vector<FolderTally> measure(const Arguments& args, const std::vector<CorpusFolder>& folders, Readers& readers,
                                  std::vector<FolderTally>& angleTallies, Timing& timing) {
-    ImageRun imageRun(readers, args.repeats, args.list);
+    ImageRun imageRun(readers, args);
     angleTallies.assign(kAngles.size(), FolderTally{});
     for (std::size_t a = 0; a < kAngles.size(); ++a) {
         angleTallies[a].name = "turned " + std::to_string(static_cast<int>(kAngles[a])) + " degrees";
@@ -251,6 +264,11 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.memory = false;
         } else if (arg == "--folder" && hasValue) {
             args.folders.emplace_back(argv[++i]);
+        } else if (arg == "--symbologies" && hasValue) {
+            const std::string set = argv[++i];
+            if (set != "nine" && set != "every") return false;
+            args.everyImageEverySymbology = true;
+            args.beyondNine = set == "every";
         } else if (!arg.starts_with("--") && args.root.empty()) {
             args.root = arg;
         } else {
@@ -267,7 +285,8 @@ int main(int argc, char** argv) {
     using namespace vantry::bench;
     Arguments args;
     if (!parse(argc, argv, args)) {
-        std::cerr << "usage: corpus_bench [--repeats N] [--commit ID] [--no-memory] [--list] [--folder NAME]... CORPUS_DIR\n";
+        std::cerr << "usage: corpus_bench [--repeats N] [--commit ID] [--no-memory] [--list] [--folder NAME]... "
+                     "[--symbologies nine|every] CORPUS_DIR\n";
         return 2;
     }
     std::vector<CorpusFolder> folders = listCorpus(args.root);

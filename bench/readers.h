@@ -25,6 +25,7 @@ struct ReadSettings {
     bool code39FullAscii = false;   // Code 39 read as Full ASCII
     bool hideCode128Check = false;  // Code 128 text without its check character
     bool addOns = false;            // EAN/UPC: read a 2- or 5-digit add-on into the text
+    bool beyondNine = false;        // Vantry: Other includes the symbologies after the nine
 };
 
 class BenchReader {

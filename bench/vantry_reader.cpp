@@ -49,6 +49,7 @@ public:
     std::vector<Read> read(const GreyImage& image, const ReadSettings& settings) override {
         DecodeOptions options;
         options.symbologyMask = maskOf(settings.only);
+        if (settings.only == Sym::Other && settings.beyondNine) options.symbologyMask = SYM_EVERY;
         options.barcodesToFind = 1;
         options.code39Extended = settings.code39FullAscii ? 1 : 0;
         options.showCheckDigit = settings.hideCode128Check ? 0 : 1;

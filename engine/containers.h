@@ -117,6 +117,11 @@ public:
         append(reinterpret_cast<const std::uint8_t*>(src), n);
     }
 
+    // Keeps the first n bytes (all of them when there are fewer).
+    void truncate(std::uint32_t n) {
+        if (n < length()) setCount(n);
+    }
+
     void assign(const ByteBuffer& other) {
         reserve(other.length());
         if (other.length() != 0) std::memcpy(items(), other.items(), other.length());

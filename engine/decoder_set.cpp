@@ -7,6 +7,9 @@ DecoderSet::DecoderSet() {
         decoder->shareLines(&lineShare_);
     }
     code128_.shareLines(&lineShare_);
+    dataBarExpanded_.shareLines(&lineShare_);
+    dataBar_.shareLines(&lineShare_);
+    dataBarLimited_.shareLines(&lineShare_);
 }
 
 DecoderSet::LineSearch::LineSearch(DecoderSet& set, const ElementList& line) : share_(set.lineShare_) {
@@ -18,6 +21,8 @@ DecoderSet::LineSearch::~LineSearch() { share_.startLine(nullptr); }
 void DecoderSet::setOptions(const DecodeOptions* options) {
     for (SymbologyDecoder* decoder : lineSearchers()) decoder->options = options;
     for (SymbologyDecoder* decoder : runReaders()) decoder->options = options;
+    dataBarExpanded_.forgetRows();
+    dataBar_.forgetRows();
 }
 
 }  // namespace vantry

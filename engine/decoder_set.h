@@ -10,6 +10,9 @@
 #include "engine/symbologies/code128.h"
 #include "engine/symbologies/code39.h"
 #include "engine/symbologies/code93.h"
+#include "engine/symbologies/databar_expanded.h"
+#include "engine/symbologies/databar_limited.h"
+#include "engine/symbologies/databar_omni.h"
 #include "engine/symbologies/ean_upc.h"
 #include "engine/symbologies/interleaved2of5.h"
 #include "engine/symbologies/upce.h"
@@ -35,13 +38,17 @@ public:
         LineShare& share_;
     };
 
-    // Hands every decoder the options of the scan that is starting.
+    // Hands every decoder the options of the scan that is starting, and
+    // has the decoders that gather rows across lines forget earlier ones.
     void setOptions(const DecodeOptions* options);
 
     // Decoders with a whole-line search, in the order they are asked: a
     // symbol valid as UPC-A is reported as UPC-A even when EAN-13 is enabled.
-    std::array<SymbologyDecoder*, 6> lineSearchers() {
-        return {&upca_, &ean13_, &ean8_, &code128_, &upce_, &code93_};
+    // The DataBar family needs no quiet zone, and Code 93's start is too
+    // wide for the run search's spread: they are searched along whole lines
+    // too, after the others.
+    std::array<SymbologyDecoder*, 9> lineSearchers() {
+        return {&upca_, &ean13_, &ean8_, &code128_, &upce_, &code93_, &dataBarExpanded_, &dataBar_, &dataBarLimited_};
     }
 
     // Decoders that only read runs between quiet zones; a run two of them
@@ -63,6 +70,9 @@ private:
     Ean13Decoder ean13_;
     Ean8Decoder ean8_;
     Interleaved2of5Decoder interleaved2of5_;
+    DataBarExpandedDecoder dataBarExpanded_;
+    DataBarDecoder dataBar_;
+    DataBarLimitedDecoder dataBarLimited_;
 };
 
 }  // namespace vantry

@@ -29,6 +29,13 @@ constexpr std::uint32_t kOpenQuietZone = UINT32_MAX;
 // part of a longer symbol, or other print, can decode as one of them.
 bool weaklyChecked(std::uint32_t symbology, const DecodeOptions& options);
 
+// Symbologies with stacked forms, whose rows are read by different lines:
+// a symbol is reported again from any of its rows, far from where it was
+// first found, so the same data of the same symbology is that symbol again.
+constexpr bool readFromAnyRow(std::uint32_t symbology) {
+    return symbology == SYM_DATABAR || symbology == SYM_DATABAR_EXPANDED;
+}
+
 class Dispatcher {
 public:
     explicit Dispatcher(DecoderSet& decoders) : decoders_(decoders) {}

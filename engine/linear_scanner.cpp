@@ -206,6 +206,7 @@ bool LinearScanner::scanDirection(float angle) {
             }
         }
         if (processLine(k, known, lineResult_, more)) {
+            if (foundBefore(lineResult_)) continue;
             if (holdsBack(lineResult_)) {
                 holdBack(lineResult_);
                 continue;
@@ -215,6 +216,15 @@ bool LinearScanner::scanDirection(float angle) {
         }
     }
     return !enough();
+}
+
+bool LinearScanner::foundBefore(const BarcodeResult& result) const {
+    if (!readFromAnyRow(result.symbology)) return false;
+    for (std::uint32_t i = 0; i < results_->count(); ++i) {
+        const BarcodeResult& other = (*results_)[i];
+        if (other.symbology == result.symbology && other.data.equals(result.data)) return true;
+    }
+    return false;
 }
 
 bool LinearScanner::holdsBack(const BarcodeResult& result) const {

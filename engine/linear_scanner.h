@@ -36,6 +36,8 @@ private:
     // known: the line's greys from the first pass, or none.
     bool processLine(std::int32_t k, const FirstPassRecord::Replay& known, BarcodeResult& result, bool& more);
     bool enough() const;
+    // A stacked symbol already found, read again from another of its rows.
+    bool foundBefore(const BarcodeResult& result) const;
     bool holdsBack(const BarcodeResult& result) const;
     void holdBack(const BarcodeResult& result);
     void releaseHeldBack(const DecodeOptions& options, ResultList& results) const;

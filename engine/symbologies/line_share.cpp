@@ -1,5 +1,7 @@
 #include "engine/symbologies/line_share.h"
 
+#include "engine/symbologies/databar_line.h"
+
 namespace vantry {
 
 void sumWidths(const ElementList& line, PodList<std::uint64_t>& sums) {
@@ -12,6 +14,7 @@ void sumWidths(const ElementList& line, PodList<std::uint64_t>& sums) {
 void LineShare::startLine(const ElementList* line) {
     line_ = line;
     summed_ = false;
+    listedCandidates_ = false;
     for (Listing& listing : listings_) listing.whole = false;
     nextListing_ = 0;
 }
@@ -20,6 +23,12 @@ const PodList<std::uint64_t>& LineShare::sums() {
     if (!summed_) sumWidths(*line_, sums_);
     summed_ = true;
     return sums_;
+}
+
+const PodList<std::uint32_t>& LineShare::dataBarCandidates() {
+    if (!listedCandidates_) listCandidates(*line_, candidates_);
+    listedCandidates_ = true;
+    return candidates_;
 }
 
 const PodList<std::uint32_t>* LineShare::listedStarts(std::uint32_t shape) const {

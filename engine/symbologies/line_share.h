@@ -21,6 +21,8 @@ public:
 
     // The line's running sums: entry i sums its first i widths.
     const PodList<std::uint64_t>& sums();
+    // Where DataBar symbols may stand (listCandidates).
+    const PodList<std::uint32_t>& dataBarCandidates();
 
     // The starts whose guards may fit windows of `shape`, listed by an
     // earlier search of this line that went through all of them; null when
@@ -43,6 +45,8 @@ private:
     const ElementList* line_ = nullptr;
     bool summed_ = false;
     PodList<std::uint64_t> sums_;
+    bool listedCandidates_ = false;
+    PodList<std::uint32_t> candidates_;
     std::array<Listing, kListings> listings_;
     std::uint32_t nextListing_ = 0;
 };

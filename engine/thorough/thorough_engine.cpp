@@ -45,13 +45,14 @@ bool overlap(const Box& a, const Box& b) {
 
 }  // namespace
 
-// The same symbology and data where a symbol was already found is that symbol again.
+// The same symbology and data where a symbol was already found is that
+// symbol again; for a symbology with stacked forms, anywhere (readFromAnyRow).
 bool ThoroughEngine::alreadyFound(const BarcodeResult& result) const {
     const Box box = boundsOf(result.corners);
     for (std::uint32_t i = 0; i < results_->count(); ++i) {
         const BarcodeResult& other = (*results_)[i];
         if (other.symbology == result.symbology && other.data.equals(result.data) &&
-            overlap(box, boundsOf(other.corners))) {
+            (readFromAnyRow(result.symbology) || overlap(box, boundsOf(other.corners)))) {
             return true;
         }
     }

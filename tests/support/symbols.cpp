@@ -103,7 +103,48 @@ Picture drawElements(const std::vector<std::uint32_t>& widths, std::uint32_t bar
     return picture;
 }
 
+bool isStacked(const RenderSpec& spec) {
+    return (spec.symbology == SYM_DATABAR && spec.stacked) ||
+           (spec.symbology == SYM_DATABAR_EXPANDED && spec.segmentsPerRow != 0);
+}
+
+std::vector<Picture> stackedBands(const RenderSpec& spec) {
+    const zint::ModuleRows rows = zint::moduleRows(spec);
+    const std::uint32_t margin = spec.quietZone * spec.moduleWidth;
+    std::vector<Picture> bands;
+    for (std::size_t r = 0; r < rows.dark.size(); ++r) {
+        const auto columns = static_cast<std::uint32_t>(rows.dark[r].size());
+        const auto height = static_cast<std::uint32_t>(rows.heights[r] * static_cast<float>(spec.moduleWidth) + 0.5f);
+        Picture band(columns * spec.moduleWidth + 2 * margin, std::max<std::uint32_t>(height, 1), kWhite);
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            if (!rows.dark[r][c]) continue;
+            for (std::uint32_t y = 0; y < band.height; ++y)
+                std::fill_n(&band.at(margin + c * spec.moduleWidth, y), spec.moduleWidth, kBlack);
+        }
+        bands.push_back(std::move(band));
+    }
+    return bands;
+}
+
+Picture stackBands(const std::vector<Picture>& bands, std::uint32_t quietPixels) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 2 * quietPixels;
+    for (const Picture& band : bands) {
+        width = std::max(width, band.width);
+        height += band.height;
+    }
+    Picture picture(width, height, kWhite);
+    std::uint32_t top = quietPixels;
+    for (const Picture& band : bands) {
+        for (std::uint32_t y = 0; y < band.height; ++y)
+            std::copy_n(&band.pixels[static_cast<std::size_t>(y) * band.width], band.width, &picture.at(0, top + y));
+        top += band.height;
+    }
+    return picture;
+}
+
 Picture render(const RenderSpec& spec) {
+    if (isStacked(spec)) return stackBands(stackedBands(spec), spec.quietZone * spec.moduleWidth);
     const std::vector<std::uint32_t> widths = elementWidths(spec);
     const std::uint32_t margin = spec.quietZone * spec.moduleWidth;
     Picture bars = drawElements(widths, spec.barHeight, margin);

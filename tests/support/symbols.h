@@ -41,6 +41,10 @@ struct Picture {
 //              check digit.
 //   Codabar    start and stop letters included: "A123B".
 //   Code 11    digits and dashes.
+//   DataBar, DataBar Limited   13 digits of the GTIN (zint adds "01" and
+//              the check digit; Limited takes 0 or 1 first).
+//   DataBar Expanded   zint's element strings with the application
+//              identifiers in brackets: "[01]98898765432106[3202]012345".
 // EAN/UPC data of any other length is refused rather than handed to zint,
 // which would silently pad it to another symbol or read it as an add-on;
 // an add-on is asked for through addOn instead.
@@ -69,7 +73,24 @@ struct RenderSpec {
     // itself uses (2 for Code 39, Codabar and Code 11, 3 for I2of5). The
     // other symbologies have fixed module multiples and ignore it.
     double wideRatio = 3.0;
+    // DataBar: two rows (DataBar Stacked, or Stacked Omnidirectional with
+    // stackedOmni). DataBar Expanded: Expanded Stacked with this many
+    // segments (characters) per row; 0 for one row.
+    bool stacked = false;
+    bool stackedOmni = false;
+    std::uint32_t segmentsPerRow = 0;
 };
+
+// True when the spec asks for a symbol of several rows.
+bool isStacked(const RenderSpec& spec);
+
+// The horizontal bands of a stacked symbol as render draws them, top to
+// bottom: every row of bars and every separator between rows, each as wide
+// as the picture with its quiet zones left and right (none above or below).
+std::vector<Picture> stackedBands(const RenderSpec& spec);
+
+// Stacks bands (as stackedBands gives them) with quietPixels of white above and below.
+Picture stackBands(const std::vector<Picture>& bands, std::uint32_t quietPixels);
 
 // Renders the symbol; throws std::runtime_error with zint's message on failure.
 // The picture is (quietZone * moduleWidth) white on every side of the bars,

@@ -22,7 +22,7 @@ struct SymbologyRow {
     const char* name;
 };
 
-constexpr std::array<SymbologyRow, 10> kSymbologies = {{
+constexpr std::array<SymbologyRow, 13> kSymbologies = {{
     {SYM_CODE128, BARCODE_CODE128, 0, 0, false, "Code 128"},
     {SYM_CODE39, BARCODE_CODE39, 0, 0, true, "Code 39"},
     {SYM_I2OF5, BARCODE_C25INTER, 0, 0, true, "Interleaved 2 of 5"},
@@ -34,6 +34,9 @@ constexpr std::array<SymbologyRow, 10> kSymbologies = {{
     {SYM_UPCE, BARCODE_UPCE, BARCODE_UPCE_CHK, 7, false, "UPC-E"},
     // Full ASCII through its shift characters, both check characters always.
     {SYM_CODE93, BARCODE_CODE93, 0, 0, false, "Code 93"},
+    {SYM_DATABAR, BARCODE_DBAR_OMN, 0, 0, false, "DataBar"},
+    {SYM_DATABAR_LIMITED, BARCODE_DBAR_LTD, 0, 0, false, "DataBar Limited"},
+    {SYM_DATABAR_EXPANDED, BARCODE_DBAR_EXP, 0, 0, false, "DataBar Expanded"},
 }};
 
 // zint's option_2 values for check characters.
@@ -58,6 +61,8 @@ using SymbolPtr = std::unique_ptr<zint_symbol, SymbolDeleter>;
 int zintSymbology(const RenderSpec& spec, const SymbologyRow& row) {
     if (spec.symbology == SYM_CODE39 && spec.fullAscii) return BARCODE_EXCODE39;
     if (spec.symbology == SYM_CODE128 && spec.gs1) return BARCODE_GS1_128;
+    if (spec.symbology == SYM_DATABAR && spec.stacked) return spec.stackedOmni ? BARCODE_DBAR_OMNSTK : BARCODE_DBAR_STK;
+    if (spec.symbology == SYM_DATABAR_EXPANDED && spec.segmentsPerRow != 0) return BARCODE_DBAR_EXPSTK;
     if (row.withCheckDigit == 0) return row.plain;
     if (spec.data.size() == row.digitsWithoutCheck) return row.plain;
     if (spec.data.size() == row.digitsWithoutCheck + 1) return row.withCheckDigit;
@@ -95,6 +100,7 @@ SymbolPtr prepare(const RenderSpec& spec) {
     if (!symbol) throw std::runtime_error("render: zint could not allocate a symbol");
     symbol->symbology = zintSymbology(spec, row);
     symbol->option_2 = checkOption(spec);
+    if (spec.symbology == SYM_DATABAR_EXPANDED) symbol->option_2 = static_cast<int>(spec.segmentsPerRow);
     return symbol;
 }
 
@@ -107,11 +113,17 @@ bool moduleIsDark(const zint_symbol& symbol, int row, int column) {
     return ((bits >> (column & 7)) & 1U) != 0;
 }
 
-std::vector<std::uint32_t> moduleRuns(const zint_symbol& symbol) {
-    if (symbol.rows != 1 || symbol.width <= 0 || !moduleIsDark(symbol, 0, 0))
+// DataBar symbols may begin or end with a light guard module, which joins
+// the quiet zone. Others are taken as zint gives them (some end on a space).
+std::vector<std::uint32_t> moduleRuns(const zint_symbol& symbol, bool trimLight) {
+    int start = 0;
+    int end = symbol.width;
+    while (trimLight && start < end && !moduleIsDark(symbol, 0, start)) ++start;
+    while (trimLight && end > start && !moduleIsDark(symbol, 0, end - 1)) --end;
+    if (symbol.rows != 1 || start == end || !moduleIsDark(symbol, 0, start))
         throw std::runtime_error("render: zint made no single-row symbol starting with a bar");
     std::vector<std::uint32_t> runs{1};
-    for (int column = 1; column < symbol.width; ++column) {
+    for (int column = start + 1; column < end; ++column) {
         if (moduleIsDark(symbol, 0, column) == moduleIsDark(symbol, 0, column - 1))
             ++runs.back();
         else
@@ -143,7 +155,32 @@ Encoding encode(const RenderSpec& spec) {
     const std::string input = zintData(spec, rowFor(spec.symbology));
     const auto* data = reinterpret_cast<const unsigned char*>(input.data());
     throwOnError(ZBarcode_Encode(symbol.get(), data, static_cast<int>(input.size())), *symbol);
-    return {moduleRuns(*symbol), reinterpret_cast<const char*>(symbol->text)};
+    const bool dataBar = (spec.symbology & (SYM_DATABAR | SYM_DATABAR_LIMITED | SYM_DATABAR_EXPANDED)) != 0;
+    return {moduleRuns(*symbol, dataBar), reinterpret_cast<const char*>(symbol->text)};
+}
+
+ModuleRows moduleRows(const RenderSpec& spec) {
+    SymbolPtr symbol = prepare(spec);
+    const std::string input = zintData(spec, rowFor(spec.symbology));
+    const auto* data = reinterpret_cast<const unsigned char*>(input.data());
+    throwOnError(ZBarcode_Encode(symbol.get(), data, static_cast<int>(input.size())), *symbol);
+    // zint leaves the height of rows that share what the separators leave
+    // at zero; they share the symbol's height.
+    float fixed = 0.0f;
+    int shared = 0;
+    for (int row = 0; row < symbol->rows; ++row) {
+        fixed += symbol->row_height[row];
+        if (symbol->row_height[row] <= 0.0f) ++shared;
+    }
+    const float share = shared == 0 ? 0.0f : (symbol->height - fixed) / static_cast<float>(shared);
+    ModuleRows rows;
+    for (int row = 0; row < symbol->rows; ++row) {
+        std::vector<bool> dark(static_cast<std::size_t>(symbol->width));
+        for (int column = 0; column < symbol->width; ++column) dark[column] = moduleIsDark(*symbol, row, column);
+        rows.dark.push_back(std::move(dark));
+        rows.heights.push_back(symbol->row_height[row] > 0.0f ? symbol->row_height[row] : share);
+    }
+    return rows;
 }
 
 Picture rasterWithText(const RenderSpec& spec) {

@@ -31,6 +31,14 @@ Picture rasterWithText(const RenderSpec& spec);
 // only where the symbology itself includes them. rotation: 0, 90, 180 or 270.
 void writeFile(const RenderSpec& spec, const std::string& path, int rotation = 0);
 
+// The modules of a symbol of several rows: dark[row][column], with each
+// row's height in modules, separator rows included.
+struct ModuleRows {
+    std::vector<std::vector<bool>> dark;
+    std::vector<float> heights;
+};
+ModuleRows moduleRows(const RenderSpec& spec);
+
 // True for the symbologies built from narrow and wide elements only.
 bool hasTwoWidths(std::uint32_t symbology);
 

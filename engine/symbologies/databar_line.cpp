@@ -1,0 +1,86 @@
+#include "engine/symbologies/databar_line.h"
+
+#include <algorithm>
+
+namespace vantry {
+namespace {
+
+constexpr std::uint32_t kFinderModules = 15;
+// Elements from a guard to the finder after it, and from a finder to the guard after it.
+constexpr std::uint32_t kGuardBefore = 9;
+constexpr std::uint32_t kGuardAfter = 13;
+
+// Elements a, b, c, d, e of a finder whose single modules d and e come
+// last, fifteen modules in all: d + e rounds to two modules and b + c to
+// ten to twelve, as the finders' own measures ask (finderKind in the
+// decoders), a is one to three modules, and d and e are alike.
+constexpr bool finderShape(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d, std::uint64_t e) {
+    constexpr std::uint64_t m2 = 2 * kFinderModules;  // twice the modules, so that halves are whole
+    const std::uint64_t total = a + b + c + d + e;
+    const std::uint64_t tail = (d + e) * m2;
+    const std::uint64_t middle = (b + c) * m2;
+    return tail >= 3 * total && tail < 5 * total && middle >= 19 * total && middle < 25 * total &&
+           a * m2 < 8 * total && d <= 3 * e && e <= 3 * d;
+}
+static_assert(finderShape(1, 8, 4, 1, 1) && finderShape(3, 1, 9, 1, 1) && finderShape(3, 8, 2, 1, 1));
+
+}  // namespace
+
+void frameRun(const ElementList& run, ElementList& line) {
+    std::uint64_t total = 0;
+    for (std::uint32_t i = 0; i < run.count(); ++i) total += run[i].width;
+    const Element margin{static_cast<std::uint32_t>(std::min<std::uint64_t>(total + 1, UINT32_MAX / 2)), 0, 0};
+    line.reserve(run.count() + 2);
+    line.clear();
+    line.pushUnchecked(margin);
+    for (std::uint32_t i = 0; i < run.count(); ++i) line.pushUnchecked(run[i]);
+    line.pushUnchecked(margin);
+}
+
+void listCandidates(const ElementList& line, PodList<std::uint32_t>& candidates) {
+    const std::uint32_t n = line.count();
+    candidates.clear();
+    if (n < kFinderElements) return;
+    const Element* e = line.items();
+    // A window of five widths w0 ... w4 slides along the line, with the
+    // sums of its neighbours; one cheap test of each kind rejects almost
+    // every place, and the four are joined so that a place costs one branch.
+    std::uint64_t w0 = 0, w1 = e[0].width, w2 = e[1].width, w3 = e[2].width, w4 = e[3].width;
+    std::uint64_t p12 = w1 + w2, p23 = w2 + w3, p34 = w3 + w4, p01 = 0;
+    for (std::uint32_t i = 0; i + kFinderElements <= n; ++i) {
+        w0 = w1;
+        w1 = w2;
+        w2 = w3;
+        w3 = w4;
+        w4 = e[i + kFinderElements - 1].width;
+        p01 = p12;
+        p12 = p23;
+        p23 = p34;
+        p34 = w3 + w4;
+        // Light margins stand at even positions: at i + 4 along the line, at
+        // i against it; five modules of margin to the closing pair's two,
+        // with room for blur.
+        const bool even = (i & 1U) == 0;
+        const bool narrowLast = 3 * p34 <= p12;
+        const bool narrowFirst = 3 * p01 <= p23;
+        const bool endAlong = even & (w4 >= 2 * p23);
+        const bool endAgainst = even & (w0 >= 2 * p12);
+        if (!(narrowLast | narrowFirst | endAlong | endAgainst)) continue;
+        std::uint32_t marks = 0;
+        if (narrowLast && finderShape(w0, w1, w2, w3, w4)) marks |= kFinderNarrowLast;
+        if (narrowFirst && finderShape(w4, w3, w2, w1, w0)) marks |= kFinderNarrowFirst;
+        // A finder stands nine elements after a guard of a module (the left
+        // guard of a row or symbol) or thirteen before one (the right guard
+        // after DataBar's right pair), in either reading direction.
+        if (marks != 0) {
+            const std::uint64_t finder = w0 + w1 + w2 + w3 + w4;
+            const auto guardAt = [&](std::uint32_t j) { return j < n && guardWidth(e[j].width, finder, kFinderModules); };
+            if (!((i >= kGuardBefore && guardAt(i - kGuardBefore)) || guardAt(i + kGuardAfter))) marks = 0;
+        }
+        if (endAlong && w2 <= 3 * w3 && w3 <= 3 * w2) marks |= kLimitedEndAlong;
+        if (endAgainst && w1 <= 3 * w2 && w2 <= 3 * w1) marks |= kLimitedEndAgainst;
+        if (marks != 0) candidates.push(i << kCandidateMarkBits | marks);
+    }
+}
+
+}  // namespace vantry
