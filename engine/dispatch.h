@@ -6,7 +6,7 @@
 
 #include "engine/decoder_set.h"
 #include "engine/elements.h"
-#include "engine/scan_line.h"
+#include "engine/line_samples.h"
 #include "engine/types.h"
 
 namespace vantry {
