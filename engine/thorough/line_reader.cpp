@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/symbologies/ean_upc_layout.h"
 #include "engine/thorough/ean_fit.h"
 
 namespace vantry {
@@ -18,8 +19,8 @@ constexpr std::uint32_t kMinRunBars = 8;
 constexpr std::uint32_t kMaxElementSpread = 7;
 // Modules between the first and the last bar of the symbols whose quiet
 // zones are demanded, and the quiet zone asked for on each side, in modules.
-constexpr std::uint32_t kEan8Modules = 67;
-constexpr std::uint32_t kUpceModules = 51;
+using ean::kEan8Modules;
+using ean::kUpceModules;
 constexpr std::uint32_t kShortSymbolQuietModules = 5;
 
 std::uint32_t widthOf(const ElementList& elements, std::int32_t i) {

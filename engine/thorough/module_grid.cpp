@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/symbologies/ean_upc_layout.h"
 #include "engine/thorough/end_bars.h"
 
 namespace vantry {
@@ -9,7 +10,7 @@ namespace {
 
 // A digit's seven modules as bits, the first module in bit 6, a bar set.
 using DigitBits = std::uint8_t;
-constexpr std::uint32_t kDigitModules = 7;
+using ean::kDigitModules;
 static_assert(kDigitModules <= kMostPatternModules);
 
 constexpr DigitBits complement(DigitBits bits) { return static_cast<DigitBits>(~bits & 0x7F); }
@@ -48,9 +49,9 @@ constexpr Piece guard(std::uint8_t bits, std::uint8_t length) { return {PieceKin
 constexpr Piece kLeft{PieceKind::LeftDigit, 0, kDigitModules};  // set A or B
 constexpr Piece kOdd{PieceKind::OddDigit, 0, kDigitModules};    // set A only
 constexpr Piece kRight{PieceKind::RightDigit, 0, kDigitModules};
-constexpr Piece kEndGuard = guard(0b101, 3);
-constexpr Piece kCentreGuard = guard(0b01010, 5);
-constexpr Piece kUpceEndGuard = guard(0b010101, 6);
+constexpr Piece kEndGuard = guard(0b101, ean::kGuardModules);
+constexpr Piece kCentreGuard = guard(0b01010, ean::kMiddleGuardModules);
+constexpr Piece kUpceEndGuard = guard(0b010101, ean::kUpceEndGuardModules);
 
 // Modules whose colour is certain: every guard module, and the first and
 // last module of every digit.
@@ -91,9 +92,9 @@ constexpr std::array<Piece, 15> kEan8Pieces = {kEndGuard, kOdd,   kOdd,   kOdd, 
                                                       kEndGuard};
 constexpr std::array<Piece, 15> kUpcePieces = {kEndGuard, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft,
                                                       kUpceEndGuard};
-static_assert(moduleCount(kEan13Pieces, 15) == 95);
-static_assert(moduleCount(kEan8Pieces, 11) == 67);
-static_assert(moduleCount(kUpcePieces, 8) == 51);
+static_assert(moduleCount(kEan13Pieces, 15) == ean::kEan13Modules);
+static_assert(moduleCount(kEan8Pieces, 11) == ean::kEan8Modules);
+static_assert(moduleCount(kUpcePieces, 8) == ean::kUpceModules);
 
 }  // namespace
 
@@ -105,9 +106,9 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
                       std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading) {
     // Longest first: a shorter layout's quiet zones never lie inside a longer symbol.
     static constexpr std::array<Layout, 3> kLayouts = {{
-        {SYM_EAN13 | SYM_UPCA, 95, 59, 15, kEan13Pieces},
-        {SYM_EAN8, 67, 43, 11, kEan8Pieces},
-        {SYM_UPCE, 51, 33, 8, kUpcePieces},
+        {SYM_EAN13 | SYM_UPCA, ean::kEan13Modules, ean::kEan13Elements, 15, kEan13Pieces},
+        {SYM_EAN8, ean::kEan8Modules, ean::kEan8Elements, 11, kEan8Pieces},
+        {SYM_UPCE, ean::kUpceModules, ean::kUpceElements, 8, kUpcePieces},
     }};
     if (starts.size() < 4 || profile.size() < 4) return false;
     fit_.setProfile(profile, inverted);
