@@ -135,11 +135,6 @@ bool Dispatcher::enabled(const SymbologyDecoder& decoder) const {
     return (options_->symbologyMask & decoder.symbology()) != 0;
 }
 
-bool Dispatcher::decodeLine(const SampleList& samples, std::int32_t threshold, BarcodeResult& result,
-                            ElementList& elements, std::int32_t& first, std::int32_t& last) {
-    return extractElements(samples, threshold, elements) && decodeElements(elements, result, first, last);
-}
-
 bool Dispatcher::decodeLine(const LineSamples& samples, std::int32_t threshold, BarcodeResult& result,
                             ElementList& elements, std::int32_t& first, std::int32_t& last, EdgeTrace* trace) {
     return extractElements(samples, threshold, elements, trace) && decodeElements(elements, result, first, last);

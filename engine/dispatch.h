@@ -38,8 +38,6 @@ public:
 
     // Extracts the line's elements and decodes one symbol among them; first
     // and last receive the positions of its first and last bar in elements.
-    bool decodeLine(const SampleList& samples, std::int32_t threshold, BarcodeResult& result,
-                    ElementList& elements, std::int32_t& first, std::int32_t& last);
     // With a trace, also fills it (see extractElements).
     bool decodeLine(const LineSamples& samples, std::int32_t threshold, BarcodeResult& result,
                     ElementList& elements, std::int32_t& first, std::int32_t& last, EdgeTrace* trace = nullptr);
@@ -48,12 +46,15 @@ public:
     bool decodeTracedLine(const LineSamples& samples, const std::uint32_t* entries, std::uint32_t count,
                           BarcodeResult& result, ElementList& elements, std::int32_t& first, std::int32_t& last);
 
+    // Decodes one symbol among a line's elements (element 0 light): the line
+    // searches first, then the runs between quiet zones.
+    bool decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
+                        std::int32_t& last);
+
     // Offers one run (bar first, bar last), framed by the given quiet zones, to the decoders.
     bool decodeRun(const ElementList& run, std::uint32_t barCount, QuietZones quiet, BarcodeResult& result);
 
 private:
-    bool decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
-                        std::int32_t& last);
     bool enabled(const SymbologyDecoder& decoder) const;
     bool locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
                       std::int32_t& last);

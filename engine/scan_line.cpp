@@ -378,14 +378,6 @@ void DirectionWalk::walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& s
     }
 }
 
-void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_t spacing,
-                std::int32_t offset, SampleList& samples, LinePlacement& placement) {
-    // One line does not repay a table, so the walk computes each row.
-    DirectionWalk walk;
-    walk.prepare(image, angle, false);
-    walk.walk(k, spacing, offset, samples, placement);
-}
-
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples) {
     samples.clear();
     if (a == b || !inside(image, a.x, a.y) || !inside(image, b.x, b.y)) return;

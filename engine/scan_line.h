@@ -23,24 +23,20 @@ struct LinePlacement {
     std::int32_t spacing = 0;
 };
 
-// Fills samples with scan line k of direction angle (degrees, 0..180): at
-// perpendicular distance k * spacing + offset from the image centre.
-void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_t spacing,
-                std::int32_t offset, SampleList& samples, LinePlacement& placement);
-
 // Fills samples with the pixels of the segment from a to b, running from the
 // upper end to the lower end (left to right for a horizontal segment).
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples);
 
 // The lines of one direction. For the sweep the path of its lines is walked
-// once (a LinePattern) and each line reads a stretch of it; sampleLine walks
-// a single line step by step. Both give the same samples.
+// once (a LinePattern) and each line reads a stretch of it; without a table
+// a single line is walked step by step (the tests' reference). Both give the
+// same samples.
 class DirectionWalk {
 public:
     // Prepares the direction angle (degrees, 0..180) over image; without
     // tabulate every row is computed as the walk meets it, and no path is made.
     void prepare(const GreyImage& image, float angle, bool tabulate = true);
-    // Fills samples with line k at distance k * spacing + offset, as sampleLine does.
+    // Fills samples with line k at distance k * spacing + offset from the image centre.
     void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, LineSamples& samples,
               LinePlacement& placement);
     void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
