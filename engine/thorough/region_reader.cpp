@@ -223,8 +223,8 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
     const std::uint32_t mask = options_->symbologyMask;
-    if ((mask & kGridSymbologies) != 0 &&
-        grid_.read(profile_, starts_, false, mask, openStart, openEnd, gridReading_) &&
+    const GridReadOptions gridOptions{.mask = mask, .openStart = openStart, .openEnd = openEnd};
+    if ((mask & kGridSymbologies) != 0 && grid_.read(profile_, starts_, gridOptions, gridReading_) &&
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return true;
     }
