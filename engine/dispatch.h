@@ -16,6 +16,8 @@ constexpr std::uint32_t kMinLocateElements = 14;
 // No line with fewer elements yields a symbol: the whole-line search needs
 // kMinLocateElements, and a run needs more (see dispatch.cpp).
 constexpr std::uint32_t kMinReadableElements = kMinLocateElements;
+// Runs with fewer bars are not offered: no symbol read from runs is shorter.
+constexpr std::uint32_t kMinRunBars = 8;
 
 // The light elements on both sides of a run, in the run's units; kOpenQuietZone
 // for a side cut off by the image border, where the quiet zone is taken as wide.
@@ -51,6 +53,13 @@ public:
     bool decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
                         std::int32_t& last);
 
+    // The whole-line search of the enabled decoders that have one: the first
+    // symbol located that accept(decoder, first, last) takes is filled into
+    // result. accept holds the caller's quiet-zone rule.
+    template <typename Accept>
+    bool locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first, std::int32_t& last,
+                      Accept&& accept);
+
     // Offers one run (bar first, bar last), framed by the given quiet zones, to the decoders.
     bool decodeRun(const ElementList& run, std::uint32_t barCount, QuietZones quiet, BarcodeResult& result);
 
@@ -68,5 +77,18 @@ private:
 
 // Copies a successful decoder's output into result.
 void fillResult(const SymbologyDecoder& decoder, BarcodeResult& result);
+
+template <typename Accept>
+bool Dispatcher::locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
+                              std::int32_t& last, Accept&& accept) {
+    const DecoderSet::LineSearch search(decoders_, elements);
+    for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
+        if (!enabled(*decoder)) continue;
+        if (decoder->locate(elements, first, last) != DECODE_OK || !accept(*decoder, first, last)) continue;
+        fillResult(*decoder, result);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace vantry
