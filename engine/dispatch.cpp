@@ -7,8 +7,6 @@ namespace {
 
 // A quiet zone is a light element at least this many samples wide.
 constexpr std::uint32_t kMinQuietZone = 10;
-// Runs with fewer bars are not offered: no symbol read from runs is shorter.
-constexpr std::uint32_t kMinRunBars = 8;
 // A run offered stands between two quiet zones and holds kMinRunBars bars
 // with the spaces between them.
 static_assert(1 + (2 * kMinRunBars - 1) + 1 >= kMinReadableElements);
@@ -135,11 +133,6 @@ bool Dispatcher::enabled(const SymbologyDecoder& decoder) const {
     return (options_->symbologyMask & decoder.symbology()) != 0;
 }
 
-bool Dispatcher::decodeLine(const SampleList& samples, std::int32_t threshold, BarcodeResult& result,
-                            ElementList& elements, std::int32_t& first, std::int32_t& last) {
-    return extractElements(samples, threshold, elements) && decodeElements(elements, result, first, last);
-}
-
 bool Dispatcher::decodeLine(const LineSamples& samples, std::int32_t threshold, BarcodeResult& result,
                             ElementList& elements, std::int32_t& first, std::int32_t& last, EdgeTrace* trace) {
     return extractElements(samples, threshold, elements, trace) && decodeElements(elements, result, first, last);
@@ -161,17 +154,12 @@ bool Dispatcher::decodeElements(const ElementList& elements, BarcodeResult& resu
     return searchRuns(elements, result, first, last);
 }
 
+// The sweep's lines run from border to border and its decoders' line
+// searches ask for the quiet zones they need: every symbol located is taken.
 bool Dispatcher::locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
                               std::int32_t& last) {
-    const DecoderSet::LineSearch search(decoders_, elements);
-    for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
-        if (!enabled(*decoder)) continue;
-        if (decoder->locate(elements, first, last) == DECODE_OK) {
-            fillResult(*decoder, result);
-            return true;
-        }
-    }
-    return false;
+    return locateOnLine(elements, result, first, last,
+                        [](const SymbologyDecoder&, std::int32_t, std::int32_t) { return true; });
 }
 
 bool Dispatcher::searchRuns(const ElementList& elements, BarcodeResult& result, std::int32_t& first,

@@ -6,7 +6,7 @@
 
 #include "engine/decoder_set.h"
 #include "engine/elements.h"
-#include "engine/scan_line.h"
+#include "engine/line_samples.h"
 #include "engine/types.h"
 
 namespace vantry {
@@ -16,6 +16,8 @@ constexpr std::uint32_t kMinLocateElements = 14;
 // No line with fewer elements yields a symbol: the whole-line search needs
 // kMinLocateElements, and a run needs more (see dispatch.cpp).
 constexpr std::uint32_t kMinReadableElements = kMinLocateElements;
+// Runs with fewer bars are not offered: no symbol read from runs is shorter.
+constexpr std::uint32_t kMinRunBars = 8;
 
 // The light elements on both sides of a run, in the run's units; kOpenQuietZone
 // for a side cut off by the image border, where the quiet zone is taken as wide.
@@ -45,8 +47,6 @@ public:
 
     // Extracts the line's elements and decodes one symbol among them; first
     // and last receive the positions of its first and last bar in elements.
-    bool decodeLine(const SampleList& samples, std::int32_t threshold, BarcodeResult& result,
-                    ElementList& elements, std::int32_t& first, std::int32_t& last);
     // With a trace, also fills it (see extractElements).
     bool decodeLine(const LineSamples& samples, std::int32_t threshold, BarcodeResult& result,
                     ElementList& elements, std::int32_t& first, std::int32_t& last, EdgeTrace* trace = nullptr);
@@ -55,12 +55,22 @@ public:
     bool decodeTracedLine(const LineSamples& samples, const std::uint32_t* entries, std::uint32_t count,
                           BarcodeResult& result, ElementList& elements, std::int32_t& first, std::int32_t& last);
 
+    // Decodes one symbol among a line's elements (element 0 light): the line
+    // searches first, then the runs between quiet zones.
+    bool decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
+                        std::int32_t& last);
+
+    // The whole-line search of the enabled decoders that have one: the first
+    // symbol located that accept(decoder, first, last) takes is filled into
+    // result. accept holds the caller's quiet-zone rule.
+    template <typename Accept>
+    bool locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first, std::int32_t& last,
+                      Accept&& accept);
+
     // Offers one run (bar first, bar last), framed by the given quiet zones, to the decoders.
     bool decodeRun(const ElementList& run, std::uint32_t barCount, QuietZones quiet, BarcodeResult& result);
 
 private:
-    bool decodeElements(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
-                        std::int32_t& last);
     bool enabled(const SymbologyDecoder& decoder) const;
     bool locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
                       std::int32_t& last);
@@ -74,5 +84,18 @@ private:
 
 // Copies a successful decoder's output into result.
 void fillResult(const SymbologyDecoder& decoder, BarcodeResult& result);
+
+template <typename Accept>
+bool Dispatcher::locateOnLine(const ElementList& elements, BarcodeResult& result, std::int32_t& first,
+                              std::int32_t& last, Accept&& accept) {
+    const DecoderSet::LineSearch search(decoders_, elements);
+    for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
+        if (!enabled(*decoder)) continue;
+        if (decoder->locate(elements, first, last) != DECODE_OK || !accept(*decoder, first, last)) continue;
+        fillResult(*decoder, result);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace vantry

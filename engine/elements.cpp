@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/scan_line.h"
+#include "engine/line_samples.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

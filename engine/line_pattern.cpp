@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/scan_line.h"
+#include "engine/line_samples.h"
 
 namespace vantry {
 

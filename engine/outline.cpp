@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/elements.h"
+#include "engine/outward_walk.h"
 #include "engine/scan_line.h"
 
 namespace vantry {
@@ -16,7 +17,6 @@ constexpr double kFlatSlope = 0.001;
 constexpr double kVerticalEdgeSlope = 100000.0;
 constexpr double kProbeStep = 10.0;           // pixels between probe lines
 constexpr std::uint32_t kMinProbeSamples = 39; // a probe must see more samples than this
-constexpr std::uint32_t kMismatchesToStop = 2; // one bad probe may be a speck or a gap
 
 }  // namespace
 
@@ -58,21 +58,13 @@ bool OutlineTracer::probe(std::int32_t k, double slope, Point p1, Point p2, Poin
 }
 
 // Probes outwards until the bar pattern is lost: the first failing probe, or
-// the second of two consecutive probes whose element count is off by more
-// than the tolerance, gives the corners of that side.
+// the probe at which the outward walk loses the pattern, gives the corners
+// of that side.
 void OutlineTracer::walkSide(std::int32_t direction, std::uint32_t symbolElements, double slope, Point p1,
                              Point p2, Point& a, Point& b) {
-    const std::uint32_t tolerance = symbolElements / 10 + 1;
-    std::uint32_t mismatches = 0;
+    OutwardWalk walk(symbolElements, symbolElements / 10 + 1);
     for (std::int32_t step = 1;; ++step) {
-        if (!probe(direction * step, slope, p1, p2, a, b)) return;
-        const std::uint32_t seen = elements_.count();
-        const std::uint32_t difference = seen > symbolElements ? seen - symbolElements : symbolElements - seen;
-        if (difference > tolerance) {
-            if (++mismatches >= kMismatchesToStop) return;
-        } else {
-            mismatches = 0;
-        }
+        if (!probe(direction * step, slope, p1, p2, a, b) || !walk.take(elements_.count())) return;
     }
 }
 

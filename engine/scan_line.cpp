@@ -93,22 +93,6 @@ void pushGap(Point previous, Point next, Sink& sink) {
 
 }  // namespace
 
-void LineSamples::reserve(std::uint32_t n) {
-    if (capacity_ >= n) return;
-    greys_.reset();
-    rising_.reset();
-    falling_.reset();
-    steepness_.reset();
-    capacity_ = count_ = 0;
-    constexpr std::uint32_t kMaskBits = 64;
-    const std::uint32_t words = n / kMaskBits + 2;
-    greys_.reset(new std::uint8_t[n + 2 * kGreyMargin]());
-    rising_.reset(new std::uint64_t[words]);
-    falling_.reset(new std::uint64_t[words]);
-    steepness_.reset(new std::uint8_t[std::size_t{words} * kMaskBits]);
-    capacity_ = n;
-}
-
 void DirectionWalk::prepare(const GreyImage& image, float angle, bool tabulate) {
     image_ = &image;
     angle_ = angle;
@@ -392,14 +376,6 @@ void DirectionWalk::walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& s
         sink.push(next.x, next.y);
         previous = next;
     }
-}
-
-void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_t spacing,
-                std::int32_t offset, SampleList& samples, LinePlacement& placement) {
-    // One line does not repay a table, so the walk computes each row.
-    DirectionWalk walk;
-    walk.prepare(image, angle, false);
-    walk.walk(k, spacing, offset, samples, placement);
 }
 
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples) {

@@ -24,6 +24,9 @@ constexpr std::uint32_t SYM_UPCA = 0x80;
 constexpr std::uint32_t SYM_UPCE = 0x100;
 // The nine symbologies read first; stored choices of 511 keep meaning them.
 constexpr std::uint32_t SYM_ALL = 0x1FF;
+static_assert((SYM_CODE128 | SYM_CODE39 | SYM_I2OF5 | SYM_EAN13 | SYM_EAN8 | SYM_CODABAR | SYM_CODE11 | SYM_UPCA |
+               SYM_UPCE) == SYM_ALL,
+              "SYM_ALL is exactly the nine first symbologies");
 constexpr std::uint32_t SYM_CODE93 = 0x200;
 // The stacked forms of DataBar and DataBar Expanded belong to their family's bit.
 constexpr std::uint32_t SYM_DATABAR = 0x400;

@@ -2,33 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/symbologies/ean_upc_layout.h"
 #include "engine/symbologies/ean_upc_tables.h"
 
 namespace vantry {
 
 namespace {
 
-// Digits per half, bars and elements of the full-width symbols: start guard,
-// h digits, middle guard, h digits, end guard.
-constexpr std::uint32_t kUpcaHalfDigits = 6;
-constexpr std::uint32_t kUpcaBarCount = 30;
-constexpr std::uint32_t kUpcaElementCount = 59;
-constexpr std::uint32_t kEan8HalfDigits = 4;
-constexpr std::uint32_t kEan8BarCount = 22;
-constexpr std::uint32_t kEan8ElementCount = 43;
+using ean::kDigitElements;
+using ean::kGuardElements;
+using ean::kMiddleGuardElements;
 
-constexpr std::uint32_t kGuardElements = 3;        // start or end guard: bar, space, bar
-constexpr std::uint32_t kMiddleGuardElements = 5;  // space, bar, space, bar, space
-constexpr std::uint32_t kDigitElements = 4;
-
-constexpr std::uint32_t fullElementCount(std::uint32_t halfDigits) {
-    return 2 * kGuardElements + kMiddleGuardElements + 2 * halfDigits * kDigitElements;
-}
-static_assert(fullElementCount(kUpcaHalfDigits) == kUpcaElementCount);
-static_assert(fullElementCount(kEan8HalfDigits) == kEan8ElementCount);
-
-constexpr std::uint32_t kModulesPerDigit = 7;
-constexpr double kModuleShare = 1.0 / 7.0;  // one module as a share of a digit's width
+constexpr double kModuleShare = 1.0 / ean::kDigitModules;  // one module as a share of a digit's width
 constexpr double kHalfModule = 0.5;
 constexpr std::uint32_t kFewestModules = 2;  // the narrowest sum of two widths
 constexpr std::uint32_t kMostModules = 5;    // the widest sum of two widths within a digit
@@ -65,7 +50,7 @@ std::uint8_t digitOfRow(std::uint32_t row, double barModules) {
 
 }  // namespace
 
-UpcaDecoder::UpcaDecoder() : UpcaDecoder(kUpcaHalfDigits, kUpcaBarCount, kUpcaElementCount) {}
+UpcaDecoder::UpcaDecoder() : UpcaDecoder(ean::kEan13HalfDigits, ean::kEan13Bars, ean::kEan13Elements) {}
 
 UpcaDecoder::UpcaDecoder(std::uint32_t halfDigits, std::uint32_t barCount,
                          std::uint32_t elementCount)
@@ -201,7 +186,7 @@ std::optional<UpcaDecoder::DigitReading> UpcaDecoder::measureWidths(const DigitW
     const std::optional<std::uint32_t> row = edgeTableRow(a, b);
     if (!row) return std::nullopt;
     // digitWidth is not zero here: a zero width would have classified nothing.
-    const double barModules = static_cast<double>(kModulesPerDigit * (y[1] + y[3])) /
+    const double barModules = static_cast<double>(ean::kDigitModules * (y[1] + y[3])) /
                               static_cast<double>(digitWidth);
     return DigitReading{digitOfRow(*row, barModules), *row >= kDigitsPerSet};
 }
@@ -345,7 +330,7 @@ bool Ean13Decoder::checkDigitValid() const {
     return mod10Valid(data.bytes(), data.length(), Mod10Weighting::ThreeOnOdd);
 }
 
-Ean8Decoder::Ean8Decoder() : UpcaDecoder(kEan8HalfDigits, kEan8BarCount, kEan8ElementCount) {}
+Ean8Decoder::Ean8Decoder() : UpcaDecoder(ean::kEan8HalfDigits, ean::kEan8Bars, ean::kEan8Elements) {}
 
 std::uint32_t Ean8Decoder::symbology() const { return SYM_EAN8; }
 

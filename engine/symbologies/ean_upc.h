@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/symbologies/decoder.h"
+#include "engine/symbologies/ean_upc_layout.h"
 #include "engine/symbologies/line_share.h"
 
 namespace vantry {
@@ -63,7 +64,7 @@ protected:
     // are one unit wider on each side, far more than the rounding of the
     // measured bounds.
     bool mayBeGuardPair(std::uint32_t first, std::uint32_t digit) const {
-        constexpr std::uint64_t kDigitModules = 7;
+        constexpr std::uint64_t kDigitModules = ean::kDigitModules;
         constexpr std::uint64_t kPairModules = 2;
         constexpr std::uint64_t kDoubledModules = 2 * kDigitModules;
         constexpr std::uint64_t kDoubledLower = 2 * kPairModules - 1;
@@ -86,7 +87,7 @@ protected:
         std::uint8_t digit = 0;
         bool evenParity = false;
     };
-    static constexpr std::uint32_t kElementsPerDigit = 4;
+    static constexpr std::uint32_t kElementsPerDigit = ean::kDigitElements;
     // A digit's four widths, space first in reading order.
     using DigitWidths = std::array<std::uint64_t, kElementsPerDigit>;
 

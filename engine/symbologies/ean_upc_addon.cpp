@@ -5,18 +5,19 @@
 #include <array>
 
 #include "engine/symbologies/ean_upc.h"
+#include "engine/symbologies/ean_upc_layout.h"
 #include "engine/symbologies/ean_upc_tables.h"
 
 namespace vantry {
 namespace {
 
-// An add-on: a guard (bar, space, bar of 1, 1 and 2 modules), then its digits
-// of 7 modules, space first, with a separator (space, bar, a module each)
-// between two digits.
+// An add-on: a guard of its own (bar, space, bar of 1, 1 and 2 modules), then
+// digits laid out as in the main symbol, space first, with a separator
+// (space, bar, a module each) between two digits.
 constexpr std::uint32_t kGuardElements = 3;
 constexpr std::uint32_t kGuardModules = 4;
-constexpr std::uint32_t kDigitElements = 4;
-constexpr std::uint32_t kDigitModules = 7;
+using ean::kDigitElements;
+using ean::kDigitModules;
 constexpr std::uint32_t kSeparatorElements = 2;
 constexpr std::uint32_t kSeparatorModules = 2;
 constexpr std::uint32_t kMostDigits = 5;

@@ -2,16 +2,15 @@
 
 #include <array>
 
+#include "engine/symbologies/ean_upc_layout.h"
 #include "engine/symbologies/ean_upc_tables.h"
 
 namespace vantry {
 
 namespace {
 
-constexpr std::uint32_t kUpceDigits = 6;
-constexpr std::uint32_t kUpceBarCount = 17;
-constexpr std::uint32_t kUpceElementCount = 33;
-constexpr std::uint32_t kEndGuardElements = 6;  // space, bar, space, bar, space, bar
+using ean::kUpceDigits;
+constexpr std::uint32_t kEndGuardElements = ean::kUpceEndGuardElements;
 constexpr std::uint32_t kUpcaDigits = 12;       // the expansion, check digit last
 constexpr std::uint32_t kUpceNumberLength = 8;  // number system, six digits, check digit
 constexpr std::uint8_t kNumberSystem = '0';
@@ -34,7 +33,7 @@ UpcaNumber expandZeros(const std::uint8_t* x, std::uint8_t check) {
 
 }  // namespace
 
-UpceDecoder::UpceDecoder() : UpcaDecoder(kUpceDigits, kUpceBarCount, kUpceElementCount) {}
+UpceDecoder::UpceDecoder() : UpcaDecoder(kUpceDigits, ean::kUpceBars, ean::kUpceElements) {}
 
 std::uint32_t UpceDecoder::symbology() const { return SYM_UPCE; }
 
@@ -101,7 +100,7 @@ bool UpceDecoder::startGuardValid(const Element* window, ReadDirection direction
 // the one after the end guard at least as wide as the end guard; an element
 // that the line's end cuts off (the first or last of the line) counts as wide.
 bool UpceDecoder::marginsFit(const ElementList& line, std::uint32_t start) const {
-    constexpr std::uint64_t kSymbolModules = 51;
+    constexpr std::uint64_t kSymbolModules = ean::kUpceModules;
     constexpr std::uint64_t kStartMarginModules = 3;
     const Element* window = line.items() + start;
     std::uint64_t symbolWidth = 0;
@@ -126,8 +125,8 @@ bool UpceDecoder::marginsFit(const ElementList& line, std::uint32_t start) const
 // backward, the start guard and the first digit lie at the window's end, the
 // end guard and the last digit at its front.
 inline bool UpceDecoder::upceGuardsMayFit(std::uint32_t start) const {
-    constexpr std::uint32_t kStartGuardElements = 3;
-    constexpr std::uint32_t kDigitElements = 4;
+    constexpr std::uint32_t kStartGuardElements = ean::kGuardElements;
+    constexpr std::uint32_t kDigitElements = ean::kDigitElements;
     constexpr std::uint32_t kInnerEndPairs = 4;
     const std::uint32_t end = start + elementCount_;
     const std::uint32_t endGuard = end - kEndGuardElements;

@@ -2,14 +2,16 @@
 
 #include <cmath>
 
+#include "engine/symbologies/ean_upc_layout.h"
+
 namespace vantry {
 namespace {
 
-constexpr std::uint32_t kDigitElements = 4;
-constexpr double kDigitModules = 7.0;
-constexpr std::uint32_t kGuardElements = 3;
-constexpr std::uint32_t kMiddleGuardElements = 5;
-constexpr std::uint32_t kUpceEndGuardElements = 6;
+using ean::kDigitElements;
+using ean::kGuardElements;
+using ean::kMiddleGuardElements;
+using ean::kUpceEndGuardElements;
+constexpr double kDigitModules = ean::kDigitModules;
 
 struct Layout {
     std::uint32_t symbology;
@@ -19,10 +21,10 @@ struct Layout {
 };
 
 constexpr Layout kLayouts[] = {
-    {SYM_EAN13, 6, 12, 59},
-    {SYM_UPCA, 6, 12, 59},
-    {SYM_EAN8, 4, 8, 43},
-    {SYM_UPCE, 0, 6, 33},
+    {SYM_EAN13, ean::kEan13HalfDigits, 2 * ean::kEan13HalfDigits, ean::kEan13Elements},
+    {SYM_UPCA, ean::kEan13HalfDigits, 2 * ean::kEan13HalfDigits, ean::kEan13Elements},
+    {SYM_EAN8, ean::kEan8HalfDigits, 2 * ean::kEan8HalfDigits, ean::kEan8Elements},
+    {SYM_UPCE, 0, ean::kUpceDigits, ean::kUpceElements},
 };
 
 double digitMisfit(const ElementList& elements, std::uint32_t at) {

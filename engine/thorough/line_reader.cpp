@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/symbologies/ean_upc_layout.h"
 #include "engine/thorough/ean_fit.h"
 
 namespace vantry {
@@ -12,14 +13,12 @@ namespace {
 constexpr std::uint32_t kQuietZoneNarrows = 5;
 // How many neighbouring elements the narrowest is looked for among.
 constexpr std::int32_t kNarrowNeighbours = 6;
-// No symbol read from a run has fewer bars.
-constexpr std::uint32_t kMinRunBars = 8;
 // Inside a run no element reaches this multiple of the narrowest.
 constexpr std::uint32_t kMaxElementSpread = 7;
 // Modules between the first and the last bar of the symbols whose quiet
 // zones are demanded, and the quiet zone asked for on each side, in modules.
-constexpr std::uint32_t kEan8Modules = 67;
-constexpr std::uint32_t kUpceModules = 51;
+using ean::kEan8Modules;
+using ean::kUpceModules;
 constexpr std::uint32_t kShortSymbolQuietModules = 5;
 
 std::uint32_t widthOf(const ElementList& elements, std::int32_t i) {
@@ -74,24 +73,16 @@ bool LineReader::read(const ElementList& elements, bool openStart, bool openEnd,
 // shape of a UPC-E, so those two are taken only with quiet zones on both sides.
 bool LineReader::searchLine(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
                             std::int32_t& first, std::int32_t& last) {
-    const DecoderSet::LineSearch search(decoders_, elements);
-    for (SymbologyDecoder* decoder : decoders_.lineSearchers()) {
-        if ((options_->symbologyMask & decoder->symbology()) == 0) continue;
-        if (decoder->locate(elements, first, last) != DECODE_OK) continue;
-        const std::uint32_t symbology = decoder->symbology();
-        if (symbology == SYM_EAN8 || symbology == SYM_UPCE) {
-            const std::uint32_t modules = symbology == SYM_EAN8 ? kEan8Modules : kUpceModules;
-            const double module = static_cast<double>(symbolWidth(elements, first, last)) / modules;
-            if (!quietBeside(elements, first - 1, openStart, module) ||
-                !quietBeside(elements, last + 1, openEnd, module)) {
-                continue;
-            }
-        }
-        misfit_ = std::max(0.0, eanModuleMisfit(elements, first, last, symbology, decoder->forward != 0));
-        fillResult(*decoder, result);
-        return true;
-    }
-    return false;
+    const auto quietBesideShortSymbols = [&](const SymbologyDecoder& decoder, std::int32_t s, std::int32_t e) {
+        const std::uint32_t symbology = decoder.symbology();
+        if (symbology != SYM_EAN8 && symbology != SYM_UPCE) return true;
+        const std::uint32_t modules = symbology == SYM_EAN8 ? kEan8Modules : kUpceModules;
+        const double module = static_cast<double>(symbolWidth(elements, s, e)) / modules;
+        return quietBeside(elements, s - 1, openStart, module) && quietBeside(elements, e + 1, openEnd, module);
+    };
+    if (!dispatcher_.locateOnLine(elements, result, first, last, quietBesideShortSymbols)) return false;
+    misfit_ = std::max(0.0, eanModuleMisfit(elements, first, last, result.symbology, result.forward != 0));
+    return true;
 }
 
 // Runs framed by quiet zones, measured against the narrow elements beside

@@ -5,119 +5,26 @@
 #include "engine/thorough/end_bars.h"
 
 namespace vantry {
-namespace {
 
-// A digit's seven modules as bits, the first module in bit 6, a bar set.
-using DigitBits = std::uint8_t;
-constexpr std::uint32_t kDigitModules = 7;
+using namespace ean_grid;
 static_assert(kDigitModules <= kMostPatternModules);
-
-constexpr DigitBits complement(DigitBits bits) { return static_cast<DigitBits>(~bits & 0x7F); }
-
-constexpr DigitBits reversed(DigitBits bits) {
-    DigitBits out = 0;
-    for (std::uint32_t i = 0; i < kDigitModules; ++i) {
-        if ((bits >> i) & 1) out = static_cast<DigitBits>(out | (1 << (kDigitModules - 1 - i)));
-    }
-    return out;
-}
-
-// Number set A (odd parity) of the left halves; set C of the right halves is
-// its complement and set B (even parity) the mirror image of set C.
-constexpr std::array<DigitBits, 10> kSetA = {0b0001101, 0b0011001, 0b0010011, 0b0111101, 0b0100011,
-                                             0b0110001, 0b0101111, 0b0111011, 0b0110111, 0b0001011};
-
-constexpr bool wellFormed(DigitBits bits) {
-    // Two bars and two spaces, starting with a space and ending with a bar.
-    std::uint32_t runs = 1;
-    for (std::uint32_t i = 1; i < kDigitModules; ++i) runs += ((bits >> i) & 1) != ((bits >> (i - 1)) & 1);
-    return runs == 4 && (bits & 0x40) == 0 && (bits & 1) == 1;
-}
-static_assert(std::all_of(kSetA.begin(), kSetA.end(), wellFormed));
-static_assert(std::all_of(kSetA.begin(), kSetA.end(), [](DigitBits b) { return wellFormed(reversed(complement(b))); }));
-
-enum class PieceKind : std::uint8_t { Guard, LeftDigit, OddDigit, RightDigit };
-
-struct Piece {
-    PieceKind kind = PieceKind::Guard;
-    std::uint8_t bits = 0;    // a guard's modules, the first in the highest of `length` bits
-    std::uint8_t length = 0;  // modules
-};
-
-constexpr Piece guard(std::uint8_t bits, std::uint8_t length) { return {PieceKind::Guard, bits, length}; }
-constexpr Piece kLeft{PieceKind::LeftDigit, 0, kDigitModules};  // set A or B
-constexpr Piece kOdd{PieceKind::OddDigit, 0, kDigitModules};    // set A only
-constexpr Piece kRight{PieceKind::RightDigit, 0, kDigitModules};
-constexpr Piece kEndGuard = guard(0b101, 3);
-constexpr Piece kCentreGuard = guard(0b01010, 5);
-constexpr Piece kUpceEndGuard = guard(0b010101, 6);
-
-// Modules whose colour is certain: every guard module, and the first and
-// last module of every digit.
-bool knownBar(const Piece& piece, std::uint32_t module, bool& bar) {
-    if (piece.kind == PieceKind::Guard) {
-        bar = ((piece.bits >> (piece.length - 1 - module)) & 1) != 0;
-        return true;
-    }
-    if (module != 0 && module != kDigitModules - 1) return false;
-    const bool rightHalf = piece.kind == PieceKind::RightDigit;
-    bar = (module == 0) == rightHalf;
-    return true;
-}
-
-}  // namespace
-
-struct ModuleGrid::Layout {
-    std::uint32_t symbologies = 0;
-    std::uint32_t modules = 0;
-    std::uint32_t elements = 0;  // bars and spaces from the first bar to the last
-    std::uint32_t pieceCount = 0;
-    std::array<Piece, 15> pieces{};
-};
-
-namespace {
-
-constexpr std::uint32_t moduleCount(const std::array<Piece, 15>& pieces, std::uint32_t count) {
-    std::uint32_t total = 0;
-    for (std::uint32_t i = 0; i < count; ++i) total += pieces[i].length;
-    return total;
-}
-
-constexpr std::array<Piece, 15> kEan13Pieces = {kEndGuard, kLeft,  kLeft,  kLeft,  kLeft,
-                                                       kLeft,     kLeft,  kCentreGuard, kRight, kRight,
-                                                       kRight,    kRight, kRight, kRight, kEndGuard};
-constexpr std::array<Piece, 15> kEan8Pieces = {kEndGuard, kOdd,   kOdd,   kOdd,    kOdd,
-                                                      kCentreGuard, kRight, kRight, kRight, kRight,
-                                                      kEndGuard};
-constexpr std::array<Piece, 15> kUpcePieces = {kEndGuard, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft,
-                                                      kUpceEndGuard};
-static_assert(moduleCount(kEan13Pieces, 15) == 95);
-static_assert(moduleCount(kEan8Pieces, 11) == 67);
-static_assert(moduleCount(kUpcePieces, 8) == 51);
-
-}  // namespace
 
 constexpr std::uint32_t kBentSymbologies = SYM_EAN13 | SYM_UPCA;
 
 ModuleGrid::ModuleGrid() : digitWeights_(patternWeights()) {}
 
-bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<double>& starts, bool inverted,
-                      std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading) {
-    // Longest first: a shorter layout's quiet zones never lie inside a longer symbol.
-    static constexpr std::array<Layout, 3> kLayouts = {{
-        {SYM_EAN13 | SYM_UPCA, 95, 59, 15, kEan13Pieces},
-        {SYM_EAN8, 67, 43, 11, kEan8Pieces},
-        {SYM_UPCE, 51, 33, 8, kUpcePieces},
-    }};
+bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<double>& starts,
+                      const GridReadOptions& options, GridReading& reading) {
     if (starts.size() < 4 || profile.size() < 4) return false;
-    fit_.setProfile(profile, inverted);
-    findEndBars(starts, openStart, openEnd, firstBars_, lastBars_);
+    fit_.setProfile(profile, options.inverted);
+    findEndBars(starts, options.openStart, options.openEnd, firstBars_, lastBars_);
     for (const Layout& layout : kLayouts) {
-        if ((mask & layout.symbologies) == 0) continue;
+        if ((options.mask & layout.symbologies) == 0) continue;
         for (const std::size_t first : firstBars_) {
             for (const std::size_t last : lastBars_) {
                 double module = 0.0;
-                if (!plausibleSpan(starts, first, last, layout.modules, layout.elements, openStart, openEnd, module)) {
+                if (!plausibleSpan(starts, first, last, layout.modules, layout.elements, options.openStart,
+                                   options.openEnd, module)) {
                     continue;
                 }
                 if (readBetween(layout, starts[first], starts[last + 1], reading)) return true;

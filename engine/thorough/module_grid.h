@@ -17,27 +17,34 @@
 #include <vector>
 
 #include "engine/thorough/blur_model.h"
+#include "engine/thorough/ean_grid_layout.h"
 #include "engine/thorough/grid_fit.h"
 #include "engine/thorough/grid_reading.h"
 #include "engine/types.h"
 
 namespace vantry {
 
+// What a grid read looks for and how the profile lies.
+struct GridReadOptions {
+    std::uint32_t mask = 0;  // the symbologies looked for
+    bool inverted = false;   // the symbol is light on dark
+    bool openStart = false;  // the profile begins at the image border
+    bool openEnd = false;    // the profile ends at the image border
+};
+
 class ModuleGrid {
 public:
     ModuleGrid();
 
-    // Reads one EAN/UPC symbol of the symbologies in mask from profile,
-    // whose edges (as AdaptiveEdges gives them: starts[i] is where element i
-    // begins, element 0 light) mark the candidates for its ends. With
-    // inverted set the symbol is light on dark. openStart (openEnd) tells
-    // that the profile begins (ends) at the image border.
-    bool read(const std::vector<float>& profile, const std::vector<double>& starts, bool inverted,
-              std::uint32_t mask, bool openStart, bool openEnd, GridReading& reading);
-
-    struct Layout;
+    // Reads one EAN/UPC symbol of the symbologies in options.mask from
+    // profile, whose edges (as AdaptiveEdges gives them: starts[i] is where
+    // element i begins, element 0 light) mark the candidates for its ends.
+    bool read(const std::vector<float>& profile, const std::vector<double>& starts, const GridReadOptions& options,
+              GridReading& reading);
 
 private:
+    using Layout = ean_grid::Layout;
+
     bool readBetween(const Layout& layout, double start, double end, GridReading& reading);
     void markKnownModules(const Layout& layout);
     void listKnownModules(const Layout& layout, bool reversed);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/outward_walk.h"
+
 namespace vantry {
 namespace {
 
@@ -43,10 +45,8 @@ constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
 // missed.
 constexpr double kMarginFraction = 0.35;
 constexpr double kMinMargin = 24.0;
-// Probe lines that trace the bars' ends step this far along them; two
-// probes in a row that see a different number of elements end a side.
+// Probe lines that trace the bars' ends step this far along them.
 constexpr double kProbeStep = 2.0;
-constexpr std::uint32_t kMismatchesToStop = 2;
 // A probe matches when it sees the symbol's element count give or take this
 // fraction (and two elements): blur and a slightly wrong direction lose or
 // add a few narrow elements near the bars' ends.
@@ -223,8 +223,8 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
     const std::uint32_t mask = options_->symbologyMask;
-    if ((mask & kGridSymbologies) != 0 &&
-        grid_.read(profile_, starts_, false, mask, openStart, openEnd, gridReading_) &&
+    const GridReadOptions gridOptions{.mask = mask, .openStart = openStart, .openEnd = openEnd};
+    if ((mask & kGridSymbologies) != 0 && grid_.read(profile_, starts_, gridOptions, gridReading_) &&
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return true;
     }
@@ -275,7 +275,7 @@ double RegionReader::extendSide(const ScanRegion& region, const Reading& reading
     const std::uint32_t tolerance = expected / kProbeToleranceDivisor + 2;
     const double limit = kMaxExtensionFactor * std::fabs(length);
     double reached = from;
-    std::uint32_t mismatches = 0;
+    OutwardWalk walk(expected, tolerance);
     for (double v = from + direction * kProbeStep; std::fabs(v - from) <= limit; v += direction * kProbeStep) {
         const double t0 = firstAt0_ + firstSlope_ * v - pad;
         const double t1 = lastAt0_ + lastSlope_ * v + pad;
@@ -293,14 +293,8 @@ double RegionReader::extendSide(const ScanRegion& region, const Reading& reading
         line.count = static_cast<std::uint32_t>((t1 - t0) / mode.step) + 1;
         sampleProfile(*image_, line, profile_);
         const bool seen = edges_.extract(profile_, false, elements_, starts_) || elements_.count() > 0;
-        const std::uint32_t count = seen ? elements_.count() : 0;
-        const std::uint32_t difference = count > expected ? count - expected : expected - count;
-        if (difference > tolerance) {
-            if (++mismatches >= kMismatchesToStop) break;
-        } else {
-            mismatches = 0;
-            reached = v;
-        }
+        if (!walk.take(seen ? elements_.count() : 0)) break;
+        if (walk.matched()) reached = v;
     }
     return reached + direction * kProbeStep / 2.0;
 }

@@ -205,30 +205,5 @@ TEST(CodabarDecoder, HasNoCheckCharacter) {
     EXPECT_EQ(got.text, "123");
 }
 
-TEST(CodabarDecoder, EachCallStartsFromEmptyData) {
-    DecodeOptions options;
-    options.showStartStop = 1;
-    CodabarDecoder decoder;
-    decoder.options = &options;
-    EXPECT_EQ(decodeWidths(decoder, symbol("A123456B")).status, DECODE_OK);
-    EXPECT_EQ(decodeWidths(decoder, symbol("AAB")).status, DECODE_BAD_CHARACTER);
-    const Decoded got = decodeWidths(decoder, reversed(symbol("D9C")));
-    EXPECT_EQ(got.status, DECODE_OK);
-    EXPECT_EQ(got.data, "9");
-    EXPECT_EQ(got.text, "D9C");
-}
-
-TEST(CodabarDecoder, HasNoLineSearch) {
-    CodabarDecoder decoder;
-    EXPECT_EQ(decoder.symbology(), SYM_CODABAR);
-    ElementList line;
-    fill(line, symbol("A1B"));
-    std::int32_t first = -7;
-    std::int32_t last = -9;
-    EXPECT_EQ(decoder.locate(line, first, last), DECODE_NOT_FOUND);
-    EXPECT_EQ(first, -7);
-    EXPECT_EQ(last, -9);
-}
-
 }  // namespace
 }  // namespace vantry

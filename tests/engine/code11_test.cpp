@@ -173,29 +173,5 @@ TEST(Code11Decoder, OptionsShapeTheText) {
     }
 }
 
-TEST(Code11Decoder, EachCallStartsFromEmptyData) {
-    const DecodeOptions options;
-    Code11Decoder decoder;
-    decoder.options = &options;
-    EXPECT_EQ(decodeWidths(decoder, symbol("S123456S")).status, DECODE_OK);
-    EXPECT_EQ(decodeWidths(decoder, symbol("S1S2S")).status, DECODE_BAD_CHARACTER);
-    const Decoded got = decodeWidths(decoder, reversed(symbol("S9S")));
-    EXPECT_EQ(got.status, DECODE_OK);
-    EXPECT_EQ(got.data, "9");
-    EXPECT_EQ(got.text, "9");
-}
-
-TEST(Code11Decoder, HasNoLineSearch) {
-    Code11Decoder decoder;
-    EXPECT_EQ(decoder.symbology(), SYM_CODE11);
-    ElementList line;
-    fill(line, symbol("S7S"));
-    std::int32_t first = -7;
-    std::int32_t last = -9;
-    EXPECT_EQ(decoder.locate(line, first, last), DECODE_NOT_FOUND);
-    EXPECT_EQ(first, -7);
-    EXPECT_EQ(last, -9);
-}
-
 }  // namespace
 }  // namespace vantry

@@ -283,19 +283,9 @@ TEST_F(Code128Test, BarsMustBeWithinOneAndThreeQuarterModules) {
     }
 }
 
-TEST_F(Code128Test, ModuleSizeMayDriftAlongTheSymbol) {
-    const Widths widths =
-        concat({characterWidths(kStartB, 2), characterWidths(33, 3), characterWidths(34, 5),
-                characterWidths(checkValue(kStartB, {33, 34}), 7), characterWidths(kStop, 9), Widths{18}});
-    ASSERT_EQ(decode(widths), DECODE_OK);
-    EXPECT_EQ(data(), "AB");
-}
-
-TEST_F(Code128Test, WidthsNearTheTopOfTheRangeDoNotWrap) {
+TEST_F(Code128Test, LocateTakesWidthsNearTheTopOfTheRange) {
     // Six such widths sum to more than 2^32.
     const Widths widths = symbol(kStartB, {33}, 400000000);
-    ASSERT_EQ(decode(widths), DECODE_OK);
-    EXPECT_EQ(data(), "AB");
     ASSERT_EQ(locate(line(widths)), DECODE_OK);
     EXPECT_EQ(data(), "AB");
 }
@@ -402,7 +392,10 @@ TEST_F(Code128Test, UnsetOptionsShowTheCheckCharacter) {
 
 // Arbitrary lists, zero and huge widths among them, as runs with fitting and
 // wrong bar counts and as lines: answered without reading outside the list
-// (run under the address sanitizer).
+// (run under the address sanitizer) and with one of the decoder's statuses.
+// Every fourth list is a real symbol of random characters and module size,
+// half of them with one width changed: untouched it reads as written, and
+// what reads both ways reads the same both ways.
 TEST_F(Code128Test, ArbitraryWidthListsAreAnsweredSafely) {
     std::uint32_t state = 777;
     const auto next = [&state] {
@@ -410,6 +403,8 @@ TEST_F(Code128Test, ArbitraryWidthListsAreAnsweredSafely) {
         return state >> 8;
     };
     const std::uint32_t special[] = {0, 1, 2, 3, 5, 0xFFFFFFFFu, 0x80000000u};
+    constexpr std::uint8_t kSetBCharacters = 95;  // values 0 to 94 stand for ASCII 32 to 126
+    int read = 0;
     for (int round = 0; round < 3000; ++round) {
         const std::uint32_t characters = 4 + next() % 6;
         Widths widths(6 * characters + 1 + (round % 2 == 0 ? 0 : next() % 12));
@@ -419,17 +414,49 @@ TEST_F(Code128Test, ArbitraryWidthListsAreAnsweredSafely) {
             const Widths start = characterWidths(static_cast<std::uint8_t>(kStartA + next() % 5), 1);
             std::copy(start.begin(), start.end(), widths.begin() + 1 + 2 * (next() % 3));
         }
-        const std::uint32_t barCount = next() % 3 == 0 ? next() : 3 * characters + 1;
+        std::uint32_t barCount = next() % 3 == 0 ? next() : 3 * characters + 1;
+        std::string written;
+        bool intact = false;
+        if (round % 4 == 3) {
+            Values values;
+            for (std::uint32_t k = 0; k + 3 < characters; ++k) {
+                values.push_back(static_cast<std::uint8_t>(next() % kSetBCharacters));
+                written.push_back(static_cast<char>(' ' + values.back()));
+            }
+            widths = symbol(kStartB, values, 1 + next() % 3);
+            barCount = barCountOf(widths);
+            intact = next() % 2 == 0;
+            if (!intact) widths[next() % widths.size()] = special[next() % 7];
+        }
         const int status = decodeWithBarCount(widths, barCount);
         EXPECT_TRUE(status == DECODE_OK || status == DECODE_NO_START_STOP || status == DECODE_BAD_SHAPE ||
                     status == DECODE_BAD_CHECK);
+        if (intact) {
+            ASSERT_EQ(status, DECODE_OK) << written;
+            // The check character follows the data when it is printable.
+            EXPECT_EQ(data().substr(0, written.size()), written);
+        }
+        if (status == DECODE_OK) {
+            ++read;
+            const std::string forwardData = data();
+            EXPECT_FALSE(forwardData.empty());
+            // A damaged list may read one way only, but the two ways never disagree.
+            if (decodeWithBarCount(reversed(widths), barCount) == DECODE_OK) {
+                EXPECT_EQ(data(), forwardData);
+            }
+        }
         const int found = locate(widths);
         EXPECT_TRUE(found == DECODE_OK || found == DECODE_NOT_FOUND || found == DECODE_BAD_SHAPE);
         if (found == DECODE_OK) {
             EXPECT_GE(first_, 1);
             EXPECT_LT(last_, static_cast<std::int32_t>(widths.size()));
         }
+        if (intact) {
+            ASSERT_EQ(locate(line(widths)), DECODE_OK) << written;
+            EXPECT_EQ(data().substr(0, written.size()), written);
+        }
     }
+    EXPECT_GT(read, 0) << "the lists must reach the decoding of characters";
 }
 
 }  // namespace

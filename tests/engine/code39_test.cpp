@@ -233,22 +233,6 @@ TEST_F(Code39Test, WideThresholdIsTenSeventySevenths) {
     EXPECT_EQ(data(), "A");
 }
 
-TEST_F(Code39Test, ModuleSizeMayDriftAlongTheSymbol) {
-    const Widths widths = concat({characterWidths('*', 1, 3), Widths{1}, characterWidths('A', 4, 9),
-                                  Widths{6}, characterWidths('*', 10, 25)});
-    ASSERT_EQ(decode(widths), DECODE_OK);
-    EXPECT_EQ(data(), "A");
-}
-
-TEST_F(Code39Test, WidthsNearTheTopOfTheRangeDoNotWrap) {
-    // Nine such widths sum to more than 2^32.
-    const Widths widths = concat({characterWidths('*', 500000000, 1200000000), Widths{500000000},
-                                  characterWidths('Z', 500000000, 1200000000), Widths{500000000},
-                                  characterWidths('*', 500000000, 1200000000)});
-    ASSERT_EQ(decode(widths), DECODE_OK);
-    EXPECT_EQ(data(), "Z");
-}
-
 TEST_F(Code39Test, UnsetOptionsDecodeWithDefaults) {
     fillList(run_, symbolWidths("*AB*"));
     decoder_.options = nullptr;
@@ -256,19 +240,12 @@ TEST_F(Code39Test, UnsetOptionsDecodeWithDefaults) {
     EXPECT_EQ(text(), "AB");
 }
 
-TEST_F(Code39Test, HasNoLineSearch) {
-    fillList(run_, symbolWidths("*A*"));
-    std::int32_t first = -7;
-    std::int32_t last = -9;
-    EXPECT_EQ(decoder_.locate(run_, first, last), DECODE_NOT_FOUND);
-    EXPECT_EQ(first, -7);
-    EXPECT_EQ(last, -9);
-    EXPECT_EQ(decoder_.symbology(), SYM_CODE39);
-}
-
 // Arbitrary width lists, zero and huge widths among them, with bar counts
 // that fit and that do not: the decoder must answer without reading outside
-// the run (run under the address sanitizer).
+// the run (run under the address sanitizer), with one of its statuses. Every
+// other list is a real symbol of random characters, module size and ratio,
+// half of them with one width changed: untouched it reads as written, reads
+// are Full ASCII, and what reads both ways reads the same both ways.
 TEST_F(Code39Test, ArbitraryWidthListsAreAnsweredSafely) {
     std::uint32_t state = 12345;
     const auto next = [&state] {
@@ -276,15 +253,54 @@ TEST_F(Code39Test, ArbitraryWidthListsAreAnsweredSafely) {
         return state >> 8;
     };
     const std::uint32_t special[] = {0, 1, 2, 3, 5, 0xFFFFFFFFu, 0x80000000u};
+    constexpr std::uint32_t kAsciiCharacters = 128;
+    int read = 0;
     for (int round = 0; round < 2000; ++round) {
         const std::uint32_t characters = 3 + next() % 5;
         Widths widths(10 * characters - 1);
         for (std::uint32_t& w : widths) w = next() % 4 == 0 ? special[next() % 7] : 1 + next() % 6;
-        const std::uint32_t barCount = next() % 3 == 0 ? next() : 5 * characters;
-        const int status = decodeWithBarCount(widths, barCount, Flags{.verify = 1, .extended = 1});
+        std::uint32_t barCount = next() % 3 == 0 ? next() : 5 * characters;
+        Flags flags{.verify = 1, .extended = 1};
+        std::string written;
+        bool intact = false;
+        if (round % 2 == 1) {
+            for (std::uint32_t k = 0; k + 2 < characters; ++k) {
+                char c = '*';
+                while (c == '*') c = kCode39Table[next() % kCode39Table.size()].character;
+                written.push_back(c);
+            }
+            const std::uint32_t narrow = 1 + next() % 4;
+            const std::uint32_t wide = narrow * 2 + next() % (narrow + 1);
+            widths.clear();
+            for (const char c : "*" + written + "*") {
+                if (!widths.empty()) widths.push_back(narrow);
+                const Widths character = characterWidths(c, narrow, wide);
+                widths.insert(widths.end(), character.begin(), character.end());
+            }
+            barCount = barCountOf(widths);
+            flags = Flags{};
+            intact = next() % 2 == 0;
+            if (!intact) widths[next() % widths.size()] = special[next() % 7];
+        }
+        const int status = decodeWithBarCount(widths, barCount, flags);
         EXPECT_TRUE(status == DECODE_OK || status == DECODE_NO_START_STOP || status == DECODE_BAD_SHAPE ||
                     status == DECODE_BAD_CHARACTER || status == DECODE_BAD_CHECK);
+        if (intact) {
+            ASSERT_EQ(status, DECODE_OK) << written;
+            EXPECT_EQ(data(), written);
+        }
+        if (status == DECODE_OK) {
+            ++read;
+            const std::string forwardData = data();
+            EXPECT_FALSE(forwardData.empty());
+            for (const char c : forwardData) EXPECT_LT(static_cast<unsigned char>(c), kAsciiCharacters);
+            // A damaged list may read one way only, but the two ways never disagree.
+            if (decodeWithBarCount(reversed(widths), barCount, flags) == DECODE_OK) {
+                EXPECT_EQ(data(), forwardData);
+            }
+        }
     }
+    EXPECT_GT(read, 0) << "the lists must reach the decoding of characters";
 }
 
 }  // namespace

@@ -125,9 +125,6 @@ TEST(DecodeOptions, DefaultsOfAFreshRecord) {
     EXPECT_EQ(options.verifyCheckDigit + options.showStartStop + options.code39Extended + options.upceToUpca +
                   options.runsOnly + options.showSymbologyId,
               0);
-    EXPECT_EQ(SYM_CODE128 | SYM_CODE39 | SYM_I2OF5 | SYM_EAN13 | SYM_EAN8 | SYM_CODABAR | SYM_CODE11 | SYM_UPCA |
-                  SYM_UPCE,
-              511u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/dispatch.h"
+#include "tests/support/line_walks.h"
 
 namespace vantry {
 namespace {
@@ -48,7 +49,7 @@ struct Harness {
         dispatcher.setOptions(options);
     }
     bool decode(const SampleList& samples) {
-        return dispatcher.decodeLine(samples, 10, result, elements, first, last);
+        return test::decodeSampledLine(dispatcher, samples, 10, result, elements, first, last);
     }
 };
 

@@ -191,30 +191,5 @@ TEST(Interleaved2of5Decoder, DataHoldsEveryDigitWhenTheCheckDigitIsHidden) {
     EXPECT_EQ(got.text, "1234567");
 }
 
-TEST(Interleaved2of5Decoder, EachCallStartsFromEmptyData) {
-    const DecodeOptions options;
-    Interleaved2of5Decoder decoder;
-    decoder.options = &options;
-    EXPECT_EQ(decodeWidths(decoder, symbol("123456")).status, DECODE_OK);
-    EXPECT_EQ(decodeWidths(decoder, badPatterns("wnnnw", "wwwnn")).status, DECODE_BAD_CHARACTER);
-    const Decoded got = decodeWidths(decoder, reversed(symbol("98")));
-    EXPECT_EQ(got.status, DECODE_OK);
-    EXPECT_EQ(got.data, "98");
-    EXPECT_EQ(got.text, "98");
-    EXPECT_EQ(got.forward, 0);
-}
-
-TEST(Interleaved2of5Decoder, HasNoLineSearch) {
-    Interleaved2of5Decoder decoder;
-    EXPECT_EQ(decoder.symbology(), SYM_I2OF5);
-    ElementList line;
-    fill(line, symbol("12"));
-    std::int32_t first = -7;
-    std::int32_t last = -9;
-    EXPECT_EQ(decoder.locate(line, first, last), DECODE_NOT_FOUND);
-    EXPECT_EQ(first, -7);
-    EXPECT_EQ(last, -9);
-}
-
 }  // namespace
 }  // namespace vantry

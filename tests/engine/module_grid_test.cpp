@@ -71,7 +71,7 @@ Outcome readProfile(const std::vector<float>& profile, std::uint32_t mask) {
     out.edgesRead = lineReader.read(elements, false, false, result, first, last);
     ModuleGrid grid;
     GridReading reading;
-    out.gridRead = grid.read(profile, starts, false, mask, false, false, reading) &&
+    out.gridRead = grid.read(profile, starts, GridReadOptions{.mask = mask}, reading) &&
                    lineReader.read(reading.elements, false, false, result, first, last);
     if (out.gridRead) {
         out.symbology = result.symbology;

@@ -77,8 +77,9 @@ TEST(Reader, SetOptionsCopiesTheWholeRecord) {
     DecodeOptions options;
     options.symbologyMask = SYM_CODE39;
     options.barcodesToFind = 4;
-    EXPECT_EQ(reader.setOptions(options), 0);
+    reader.setOptions(options);
     options.barcodesToFind = 9;
+    EXPECT_EQ(reader.currentOptions().symbologyMask, SYM_CODE39);
     EXPECT_EQ(reader.currentOptions().barcodesToFind, 4u);
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/elements.h"
-#include "engine/scan_line.h"
+#include "tests/support/line_walks.h"
 #include "tests/support/symbols.h"
 
 namespace vantry {
@@ -23,7 +23,7 @@ TEST(RenderedElements, Code39WidthsMatchTheEncodersPattern) {
         picture.toGrey(image);
         SampleList samples;
         LinePlacement placement;
-        sampleLine(image, static_cast<float>(degrees), 0, 5, 0, samples, placement);
+        test::sampleLine(image, static_cast<float>(degrees), 0, 5, 0, samples, placement);
         ElementList elements;
         ASSERT_TRUE(extractElements(samples, 10, elements)) << degrees;
         ASSERT_EQ(elements.count(), drawn.size() + 2) << degrees << ": margin, the symbol, margin";

@@ -5,11 +5,13 @@
 
 #include "engine/scan_line.h"
 #include "tests/engine/grey_images.h"
+#include "tests/support/line_walks.h"
 
 namespace vantry {
 namespace {
 
 using test::makeBlank;
+using test::sampleLine;
 
 struct Walk {
     SampleList samples;
