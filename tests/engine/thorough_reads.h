@@ -59,8 +59,10 @@ inline double side(const Point& a, const Point& b, double px, double py) {
 
 inline std::string cornersText(const Read& read) {
     std::string out = "corners c0 c1 c3 c2:";
-    for (int i : {0, 1, 3, 2})
-        out += " " + std::to_string(read.corners[i].x) + "," + std::to_string(read.corners[i].y);
+    for (int i : {0, 1, 3, 2}) {
+        out.append(" ").append(std::to_string(read.corners[i].x));
+        out.append(",").append(std::to_string(read.corners[i].y));
+    }
     return out;
 }
 
