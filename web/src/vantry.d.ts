@@ -2,7 +2,8 @@
 
 /** The short names `symbologies` takes, as vantry-scan's --symbologies does. */
 export type SymbologyName =
-  | 'code128' | 'code39' | 'i2of5' | 'ean13' | 'ean8' | 'codabar' | 'code11' | 'upca' | 'upce' | 'all';
+  | 'code128' | 'code39' | 'i2of5' | 'ean13' | 'ean8' | 'codabar' | 'code11' | 'upca' | 'upce'
+  | 'code93' | 'databar' | 'databar-limited' | 'databar-expanded' | 'all';
 
 /** Pixels in memory: 1 (grey, 0 black), 3 (RGB) or 4 (RGBA, alpha ignored) bytes a pixel, rows packed, top first. */
 export interface PixelData {

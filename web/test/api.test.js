@@ -215,7 +215,7 @@ describe('errors', () => {
     [{ count: 0 }, RangeError, /^count: '0' is not a whole number from 1 to 4294967295$/],
     [{ count: 2.5 }, TypeError, /^count: expected a whole number, got 2.5$/],
     [{ count: '3' }, TypeError, /^count: expected a whole number, got "3"$/],
-    [{ symbologies: ['ean13', 'ean14'] }, RangeError, /^symbologies: unknown symbology 'ean14' \(choose from code128, code39, i2of5, ean13, ean8, codabar, code11, upca, upce, all\)$/],
+    [{ symbologies: ['ean13', 'ean14'] }, RangeError, /^symbologies: unknown symbology 'ean14' \(choose from code128, code39, i2of5, ean13, ean8, codabar, code11, upca, upce, code93, databar, databar-limited, databar-expanded, all\)$/],
     [{ symbologies: [13] }, TypeError, /^symbologies: expected names such as 'ean13', got 13$/],
     [{ symbologies: 5 }, TypeError, /^symbologies: expected names such as 'ean13', got 5$/],
     [{ tryHarder: 'yes' }, TypeError, /^tryHarder: expected true or false, got "yes"$/],
