@@ -156,7 +156,8 @@ int Code93Decoder::locate(const ElementList& line, std::int32_t& first, std::int
     for (std::uint32_t p = 1; p + 1 < n; p += 2) {
         const std::uint32_t wide = line[p].width;
         // One test of both neighbours: most bars fail it, and unpredictably.
-        if (!(widerThan(wide, line[p - 1].width) & widerThan(wide, line[p + 1].width))) continue;
+        const unsigned both = unsigned{widerThan(wide, line[p - 1].width)} & unsigned{widerThan(wide, line[p + 1].width)};
+        if (both == 0) continue;
         // The symbol read from the line's front has its start ending here;
         // read from the back, the start begins one element after p.
         for (const bool lineOrder : {true, false}) {

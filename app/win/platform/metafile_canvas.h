@@ -173,9 +173,7 @@ private:
     std::map<std::uint32_t, Object> objects_;
     bool inPath_ = false;
     QPainterPath path_;
-    double pathNarrowest_ = 0;
     std::optional<QPainterPath> finishedPath_;
-    double finishedNarrowest_ = 0;
     std::vector<Shape> shapes_;
     std::size_t points_ = 0;
     std::string failure_;
