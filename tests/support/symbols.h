@@ -81,7 +81,7 @@ struct RenderSpec {
     std::uint32_t segmentsPerRow = 0;
 };
 
-// True when the spec asks for a symbol of several rows.
+// True when the render asks for a symbol of several rows.
 bool isStacked(const RenderSpec& spec);
 
 // The horizontal bands of a stacked symbol as render draws them, top to
