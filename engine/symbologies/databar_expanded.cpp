@@ -1,7 +1,5 @@
 #include "engine/symbologies/databar_expanded.h"
 
-#include <cmath>
-
 #include "engine/symbologies/databar_expanded_message.h"
 
 namespace vantry {
@@ -12,50 +10,6 @@ constexpr std::uint32_t kFinderOffset = kExpandedCharacterElements;
 constexpr std::uint32_t kRightOffset = kFinderOffset + kExpandedFinderElements;
 constexpr std::uint32_t kHalfPairElements = kRightOffset;
 static_assert(kRightOffset + kExpandedCharacterElements == kExpandedPairElements);
-
-// The inner pair sums of a finder in modules: first and second element,
-// second and third, third and fourth. The fourth and fifth are one module each.
-constexpr auto kFinderPairSums = [] {
-    std::array<std::array<std::uint32_t, 3>, kExpandedFinderKinds> sums{};
-    for (std::size_t k = 0; k < kExpandedFinderKinds; ++k) {
-        for (std::size_t j = 0; j < 3; ++j) sums[k][j] = kExpandedFinders[k][j] + kExpandedFinders[k][j + 1];
-    }
-    return sums;
-}();
-
-// No two finders share their pair sums, so the sums tell the kind.
-constexpr bool finderSumsDistinct() {
-    for (std::size_t a = 0; a < kExpandedFinderKinds; ++a) {
-        for (std::size_t b = a + 1; b < kExpandedFinderKinds; ++b) {
-            if (kFinderPairSums[a] == kFinderPairSums[b]) return false;
-        }
-    }
-    return true;
-}
-static_assert(finderSumsDistinct());
-
-constexpr int kNoKind = -1;
-
-// The kind of the finder of the given widths in its own reading order, or kNoKind.
-int finderKind(const std::array<std::uint32_t, kExpandedFinderElements>& f, std::uint64_t total) {
-    constexpr std::uint64_t m = kExpandedFinderModules;
-    // Cheap shape test before any rounding: the two last elements make two
-    // modules, the two middle ones ten to twelve.
-    const std::uint64_t tail = f[3] + f[4];
-    const std::uint64_t middle = f[1] + f[2];
-    if (total == 0 || tail * m > 3 * total || tail * m * 2 < total || middle * m < 9 * total || middle * m > 13 * total) {
-        return kNoKind;
-    }
-    std::array<std::uint32_t, 3> sums{};
-    for (std::size_t j = 0; j < 3; ++j) {
-        sums[j] = static_cast<std::uint32_t>(std::lround(static_cast<double>((f[j] + f[j + 1]) * m) / static_cast<double>(total)));
-    }
-    if (std::lround(static_cast<double>(tail * m) / static_cast<double>(total)) != 2) return kNoKind;
-    for (std::size_t k = 0; k < kExpandedFinderKinds; ++k) {
-        if (kFinderPairSums[k] == sums) return static_cast<int>(k);
-    }
-    return kNoKind;
-}
 
 // A data character's value and check share from its pixels in reading
 // order; false when they form no character.
@@ -97,11 +51,11 @@ bool readCharacter(const std::array<std::uint32_t, kExpandedCharacterElements>& 
 bool readPair(const LineView& view, std::uint32_t s, ExpandedPair& pair, std::uint64_t& finderPixels) {
     if (s + kHalfPairElements > view.count()) return false;
     const bool mirrored = !view.light(s);
-    std::array<std::uint32_t, kExpandedFinderElements> finder{};
+    DataBarFinderPixels finder{};
     view.widths(s + kFinderOffset, kExpandedFinderElements, mirrored, finder.data());
     finderPixels = view.sum(s + kFinderOffset, kExpandedFinderElements);
-    const int kind = finderKind(finder, finderPixels);
-    if (kind == kNoKind) return false;
+    const int kind = finderKind(finder, finderPixels, kExpandedFinders);
+    if (kind == kNoFinderKind) return false;
     pair.finder = ExpandedFinder{static_cast<std::uint8_t>(kind), mirrored};
 
     std::array<std::uint32_t, kExpandedCharacterElements> pixels{};

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "engine/symbologies/databar_character.h"
+#include "engine/symbologies/databar_finder.h"
 
 namespace vantry {
 
 constexpr std::uint32_t kExpandedCharacterModules = 17;
 constexpr std::uint32_t kExpandedCharacterElements = 8;
-constexpr std::uint32_t kExpandedFinderModules = 15;
-constexpr std::uint32_t kExpandedFinderElements = 5;
+constexpr std::uint32_t kExpandedFinderModules = kDataBarFinderModules;
+constexpr std::uint32_t kExpandedFinderElements = kDataBarFinderElements;
 // A pair: left character, finder, right character.
 constexpr std::uint32_t kExpandedPairElements = 2 * kExpandedCharacterElements + kExpandedFinderElements;
 constexpr std::uint32_t kExpandedValueBits = 12;
@@ -60,7 +61,7 @@ static_assert(expandedGroupsConsistent());
 // stands left to right (its odd form, A1 ... F1); the even form (A2 ... F2)
 // is the mirror image. Each is told by its three inner pair sums.
 constexpr std::uint32_t kExpandedFinderKinds = 6;
-constexpr std::array<std::array<std::uint8_t, kExpandedFinderElements>, kExpandedFinderKinds> kExpandedFinders = {{
+constexpr DataBarFinderTable<kExpandedFinderKinds> kExpandedFinders = {{
     {1, 8, 4, 1, 1},
     {3, 6, 4, 1, 1},
     {3, 4, 6, 1, 1},
@@ -69,15 +70,7 @@ constexpr std::array<std::array<std::uint8_t, kExpandedFinderElements>, kExpande
     {2, 2, 9, 1, 1},
 }};
 
-constexpr bool expandedFindersWhole() {
-    for (const auto& finder : kExpandedFinders) {
-        std::uint32_t sum = 0;
-        for (std::uint8_t w : finder) sum += w;
-        if (sum != kExpandedFinderModules) return false;
-    }
-    return true;
-}
-static_assert(expandedFindersWhole());
+static_assert(findersTellable(kExpandedFinders));
 
 // A finder as it appears in a symbol: kind (0 = A ... 5 = F) and form.
 struct ExpandedFinder {

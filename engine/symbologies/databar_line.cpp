@@ -5,7 +5,6 @@
 namespace vantry {
 namespace {
 
-constexpr std::uint32_t kFinderModules = 15;
 // Elements from a guard to the finder after it, and from a finder to the guard after it.
 constexpr std::uint32_t kGuardBefore = 9;
 constexpr std::uint32_t kGuardAfter = 13;
@@ -15,7 +14,7 @@ constexpr std::uint32_t kGuardAfter = 13;
 // ten to twelve, as the finders' own measures ask (finderKind in the
 // decoders), a is one to three modules, and d and e are alike.
 constexpr bool finderShape(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d, std::uint64_t e) {
-    constexpr std::uint64_t m2 = 2 * kFinderModules;  // twice the modules, so that halves are whole
+    constexpr std::uint64_t m2 = 2 * kDataBarFinderModules;  // twice the modules, so that halves are whole
     const std::uint64_t total = a + b + c + d + e;
     const std::uint64_t tail = (d + e) * m2;
     const std::uint64_t middle = (b + c) * m2;
@@ -40,19 +39,19 @@ void frameRun(const ElementList& run, ElementList& line) {
 void listCandidates(const ElementList& line, PodList<std::uint32_t>& candidates) {
     const std::uint32_t n = line.count();
     candidates.clear();
-    if (n < kFinderElements) return;
+    if (n < kDataBarFinderElements) return;
     const Element* e = line.items();
     // A window of five widths w0 ... w4 slides along the line, with the
     // sums of its neighbours; one cheap test of each kind rejects almost
     // every place, and the four are joined so that a place costs one branch.
     std::uint64_t w0 = 0, w1 = e[0].width, w2 = e[1].width, w3 = e[2].width, w4 = e[3].width;
     std::uint64_t p12 = w1 + w2, p23 = w2 + w3, p34 = w3 + w4, p01 = 0;
-    for (std::uint32_t i = 0; i + kFinderElements <= n; ++i) {
+    for (std::uint32_t i = 0; i + kDataBarFinderElements <= n; ++i) {
         w0 = w1;
         w1 = w2;
         w2 = w3;
         w3 = w4;
-        w4 = e[i + kFinderElements - 1].width;
+        w4 = e[i + kDataBarFinderElements - 1].width;
         p01 = p12;
         p12 = p23;
         p23 = p34;
@@ -74,7 +73,7 @@ void listCandidates(const ElementList& line, PodList<std::uint32_t>& candidates)
         // after DataBar's right pair), in either reading direction.
         if (marks != 0) {
             const std::uint64_t finder = w0 + w1 + w2 + w3 + w4;
-            const auto guardAt = [&](std::uint32_t j) { return j < n && guardWidth(e[j].width, finder, kFinderModules); };
+            const auto guardAt = [&](std::uint32_t j) { return j < n && guardWidth(e[j].width, finder, kDataBarFinderModules); };
             if (!((i >= kGuardBefore && guardAt(i - kGuardBefore)) || guardAt(i + kGuardAfter))) marks = 0;
         }
         if (endAlong && w2 <= 3 * w3 && w3 <= 3 * w2) marks |= kLimitedEndAlong;

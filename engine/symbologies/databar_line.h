@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/containers.h"
+#include "engine/symbologies/databar_finder.h"
 #include "engine/symbologies/line_share.h"
 #include "engine/types.h"
 
@@ -69,7 +70,6 @@ constexpr std::uint32_t kFinderNarrowFirst = 2;  // the two single modules first
 constexpr std::uint32_t kLimitedEndAlong = 4;
 constexpr std::uint32_t kLimitedEndAgainst = 8;
 constexpr std::uint32_t kCandidateMarkBits = 4;
-constexpr std::uint32_t kFinderElements = 5;
 void listCandidates(const ElementList& line, PodList<std::uint32_t>& candidates);
 
 // Calls visit(f, mirrored) for every listed finder in the view's order: f
@@ -81,7 +81,7 @@ bool visitFinders(const PodList<std::uint32_t>& candidates, const LineView& view
     for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t entry = candidates[view.reversed ? n - 1 - k : k];
         const std::uint32_t i = entry >> kCandidateMarkBits;
-        const std::uint32_t f = view.reversed ? view.count() - kFinderElements - i : i;
+        const std::uint32_t f = view.reversed ? view.count() - kDataBarFinderElements - i : i;
         // Reversed, the single modules that came last in the line come first.
         const bool narrowLast = (entry & (view.reversed ? kFinderNarrowFirst : kFinderNarrowLast)) != 0;
         const bool narrowFirst = (entry & (view.reversed ? kFinderNarrowLast : kFinderNarrowFirst)) != 0;

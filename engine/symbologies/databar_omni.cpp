@@ -1,7 +1,5 @@
 #include "engine/symbologies/databar_omni.h"
 
-#include <cmath>
-
 namespace vantry {
 namespace {
 
@@ -9,48 +7,6 @@ constexpr std::uint32_t kFinderOffset = kOmniCharacterElements;
 constexpr std::uint32_t kSecondCharacterOffset = kFinderOffset + kOmniFinderElements;
 constexpr std::uint32_t kLeftOutside = 0, kLeftInside = 1, kRightOutside = 2, kRightInside = 3;
 constexpr std::uint32_t kGtinDigits = 13;
-
-// The inner pair sums of each finder: first and second element, second
-// and third (the third and fourth make the third element and one module).
-constexpr auto kFinderPairSums = [] {
-    std::array<std::array<std::uint32_t, 2>, kOmniFinderKinds> sums{};
-    for (std::size_t k = 0; k < kOmniFinderKinds; ++k) {
-        for (std::size_t j = 0; j < 2; ++j) sums[k][j] = kOmniFinders[k][j] + kOmniFinders[k][j + 1];
-    }
-    return sums;
-}();
-
-constexpr bool finderSumsDistinct() {
-    for (std::size_t a = 0; a < kOmniFinderKinds; ++a) {
-        for (std::size_t b = a + 1; b < kOmniFinderKinds; ++b) {
-            if (kFinderPairSums[a] == kFinderPairSums[b]) return false;
-        }
-    }
-    return true;
-}
-static_assert(finderSumsDistinct());
-
-constexpr int kNoKind = -1;
-
-int finderKind(const std::array<std::uint32_t, kOmniFinderElements>& f, std::uint64_t total) {
-    constexpr std::uint64_t m = kOmniFinderModules;
-    // Cheap shape test first: the two last elements make two modules, the
-    // two middle ones ten to twelve.
-    const std::uint64_t tail = f[3] + f[4];
-    const std::uint64_t middle = f[1] + f[2];
-    if (total == 0 || tail * m > 3 * total || tail * m * 2 < total || middle * m < 9 * total || middle * m > 13 * total) {
-        return kNoKind;
-    }
-    const auto modules = [&](std::uint64_t pixels) {
-        return static_cast<std::uint32_t>(std::lround(static_cast<double>(pixels * m) / static_cast<double>(total)));
-    };
-    if (modules(tail) != 2) return kNoKind;
-    const std::array<std::uint32_t, 2> sums = {modules(f[0] + f[1]), modules(f[1] + f[2])};
-    for (std::size_t k = 0; k < kOmniFinderKinds; ++k) {
-        if (kFinderPairSums[k] == sums && modules(f[2] + f[3]) == kOmniFinders[k][2] + 1u) return static_cast<int>(k);
-    }
-    return kNoKind;
-}
 
 // A character's value and its share of the check, from its pixels in
 // reading order.
@@ -102,11 +58,11 @@ Point pointOf(const LineView& view, std::uint32_t i) {
 // its outside character read backwards.
 bool readPair(const LineView& view, std::uint32_t s, bool right, OmniPair& pair, std::uint64_t& finderPixels) {
     if (s + kOmniPairElements > view.count()) return false;
-    std::array<std::uint32_t, kOmniFinderElements> finder{};
+    DataBarFinderPixels finder{};
     view.widths(s + kFinderOffset, kOmniFinderElements, right, finder.data());
     finderPixels = view.sum(s + kFinderOffset, kOmniFinderElements);
-    const int kind = finderKind(finder, finderPixels);
-    if (kind == kNoKind) return false;
+    const int kind = finderKind(finder, finderPixels, kOmniFinders);
+    if (kind == kNoFinderKind) return false;
     const std::uint64_t firstPixels = view.sum(s, kOmniCharacterElements);
     const std::uint64_t secondPixels = view.sum(s + kSecondCharacterOffset, kOmniCharacterElements);
     const std::uint32_t firstModules = right ? kOmniInsideModules : kOmniOutsideModules;

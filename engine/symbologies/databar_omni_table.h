@@ -7,14 +7,15 @@
 #include <cstdint>
 
 #include "engine/symbologies/databar_character.h"
+#include "engine/symbologies/databar_finder.h"
 
 namespace vantry {
 
 constexpr std::uint32_t kOmniOutsideModules = 16;
 constexpr std::uint32_t kOmniInsideModules = 15;
 constexpr std::uint32_t kOmniCharacterElements = 8;
-constexpr std::uint32_t kOmniFinderModules = 15;
-constexpr std::uint32_t kOmniFinderElements = 5;
+constexpr std::uint32_t kOmniFinderModules = kDataBarFinderModules;
+constexpr std::uint32_t kOmniFinderElements = kDataBarFinderElements;
 constexpr std::uint32_t kOmniPairElements = 2 * kOmniCharacterElements + kOmniFinderElements;
 constexpr std::uint32_t kOmniCheckModulus = 79;
 constexpr std::uint32_t kOmniWidestSum = 9;
@@ -78,7 +79,7 @@ constexpr std::uint64_t kOmniLinkageOffset = 10000000000000ULL;
 // The nine finders, module widths of the left one (read left to right);
 // the right one is its mirror image.
 constexpr std::uint32_t kOmniFinderKinds = 9;
-constexpr std::array<std::array<std::uint8_t, kOmniFinderElements>, kOmniFinderKinds> kOmniFinders = {{
+constexpr DataBarFinderTable<kOmniFinderKinds> kOmniFinders = {{
     {3, 8, 2, 1, 1},
     {3, 5, 5, 1, 1},
     {3, 3, 7, 1, 1},
@@ -90,15 +91,7 @@ constexpr std::array<std::array<std::uint8_t, kOmniFinderElements>, kOmniFinderK
     {1, 3, 9, 1, 1},
 }};
 
-constexpr bool omniFindersWhole() {
-    for (const auto& finder : kOmniFinders) {
-        std::uint32_t sum = 0;
-        for (std::uint8_t w : finder) sum += w;
-        if (sum != kOmniFinderModules) return false;
-    }
-    return true;
-}
-static_assert(omniFindersWhole());
+static_assert(findersTellable(kOmniFinders));
 
 // The check value the two finders stand for: 9 * left + right, stepped
 // down by one above 8 and again above 72, so that the 81 combinations fit
