@@ -346,8 +346,9 @@ std::string usageText() {
     std::string text =
         "Usage: vantry-scan [OPTIONS] FILE...\n"
         "Reads 1-D barcodes (Code 128, Code 39, Interleaved 2 of 5, EAN-13, EAN-8, Codabar, Code 11,\n"
-        "UPC-A, UPC-E) in image files: PNG, JPEG, GIF, BMP, TIFF, WebP and the other formats Qt reads\n"
-        "here, and EMF and WMF pictures, drawn with their narrowest bar 3 pixels wide.\n"
+        "UPC-A, UPC-E, Code 93, GS1 DataBar, DataBar Limited and DataBar Expanded) in image files:\n"
+        "PNG, JPEG, GIF, BMP, TIFF, WebP and the other formats Qt reads here, and EMF and WMF\n"
+        "pictures, drawn with their narrowest bar 3 pixels wide.\n"
         "A FILE that is a folder stands for the image files in it and its subfolders, picked by their\n"
         "suffix and taken in sorted order; - reads one image (up to " +
         std::to_string(kStandardInputLimitMiB) +

@@ -1,5 +1,5 @@
 """Vantry: read 1-D barcodes (Code 128, Code 39, Interleaved 2 of 5, EAN-13, EAN-8,
-Codabar, Code 11, UPC-A, UPC-E) in images.
+Codabar, Code 11, UPC-A, UPC-E, Code 93 and the GS1 DataBar family) in images.
 
     import vantry
     for result in vantry.read("label.png", symbologies=["ean13", "code128"]):
