@@ -157,20 +157,39 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
 // After a quick look and the thorough engine, when too little was found: the
 // directions the quick look passed by (5, 175, 15, 165, ... 85, 95) at the
 // lower threshold, where a short symbol crossed at a slant reads only.
-void LinearScanner::decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+void LinearScanner::decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results,
+                                    const std::vector<LineTarget>* targets) {
     releaseHeldBack(options, results);
     heldBack_.clear();
     quickLook_ = false;
     if (options.tryHarder == 0 || results.count() >= options.barcodesToFind) return;
+    if (targets != nullptr && targets->empty()) return;
     if (!begin(image, options, results)) return;
     edgeThreshold_ = kFirstPassThreshold;
     firstPass_ = true;
     recording_ = false;
     replaying_ = false;
+    targets_ = targets;
+    targetReach_ = 0.0;
+    if (targets != nullptr) {
+        const double centreX = image.width / 2;
+        const double centreY = image.height / 2;
+        for (const LineTarget& target : *targets) {
+            targetReach_ = std::max(targetReach_, std::hypot(target.x - centreX, target.y - centreY) + target.radius);
+        }
+    }
     for (std::int32_t a = kAngleStep; a < kRightAngle; a += kQuickLookAngleStep) {
         if (!scanDirection(static_cast<float>(a)) || !scanDirection(static_cast<float>(kStraightAngle - a))) break;
     }
+    targets_ = nullptr;
     finish();
+}
+
+bool LinearScanner::crossesTarget(std::int32_t k) const {
+    for (const LineTarget* target : facing_) {
+        if (std::fabs(walk_->distanceTo(k, lineSpacing_, 0, target->x, target->y)) <= target->radius) return true;
+    }
+    return false;
 }
 
 // Directions 0 and 90 first, then pairs mirrored about the vertical:
@@ -186,6 +205,15 @@ void LinearScanner::sweep() {
 // Lines 0, 1, -1, 2, -2, ... from the centre outwards until they leave the image.
 bool LinearScanner::scanDirection(float angle) {
     angle_ = angle;
+    if (targets_ != nullptr) {
+        facing_.clear();
+        for (const LineTarget& target : *targets_) {
+            // Directions are taken modulo a half turn.
+            const double apart = std::fabs(std::remainder(static_cast<double>(angle) - target.across, kStraightAngle));
+            if (apart <= target.spread) facing_.push_back(&target);
+        }
+        if (facing_.empty()) return true;
+    }
     const auto direction = static_cast<std::size_t>(angle) / kAngleStep;
     walk_ = keepWalks_ ? &walks_[direction] : &walks_[0];
     if (!keepWalks_ || !prepared_[direction]) {
@@ -194,6 +222,12 @@ bool LinearScanner::scanDirection(float angle) {
     }
     bool more = true;
     for (std::int32_t k = 0; more; k = k > 0 ? -k : -k + 1) {
+        if (targets_ != nullptr && !crossesTarget(k)) {
+            // Lines go out from the centre on both sides in turn: past the
+            // farthest target on this side, they are past it on the other.
+            if (k <= 0 && static_cast<double>(-k) * lineSpacing_ > targetReach_) break;
+            continue;
+        }
         FirstPassRecord::Replay known;
         if (replaying_) {
             // The second pass walks the first pass's lines in the same order

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/decoder_set.h"
 #include "engine/dispatch.h"
@@ -15,14 +16,27 @@
 
 namespace vantry {
 
+// Where decodeRemainder's lines look: a disc of the image, in pixels, and
+// the directions that read what lies there, those whose lines run within
+// `spread` degrees of `across` (degrees, as the sweep's directions).
+struct LineTarget {
+    double x = 0.0;
+    double y = 0.0;
+    double radius = 0.0;
+    double across = 0.0;
+    double spread = 90.0;
+};
+
 class LinearScanner final : public Engine {
 public:
     LinearScanner() = default;
 
     void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override;
     // With tryHarder set, the sweep's directions its quick look left out,
-    // for when the engines after it found too little.
-    void decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results);
+    // for when the engines after it found too little: every line of them,
+    // or with targets only the lines that cross one of the targets.
+    void decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results,
+                         const std::vector<LineTarget>* targets = nullptr);
 
     // The directions of a sweep: every 5 degrees from 0 to 175.
     static constexpr std::size_t kDirections = 36;
@@ -35,6 +49,8 @@ private:
     bool scanDirection(float angle);
     // known: the line's greys from the first pass, or none.
     bool processLine(std::int32_t k, const FirstPassRecord::Replay& known, BarcodeResult& result, bool& more);
+    // Whether line k of the direction being scanned crosses a target.
+    bool crossesTarget(std::int32_t k) const;
     bool enough() const;
     // A stacked symbol already found, read again from another of its rows.
     bool foundBefore(const BarcodeResult& result) const;
@@ -51,6 +67,11 @@ private:
     bool replaying_ = false;
     std::int32_t angleStep_ = 5;
     bool quickLook_ = false;
+    // The discs lines must cross (decodeRemainder), null for every line,
+    // and the farthest distance from the image centre any of them reaches.
+    const std::vector<LineTarget>* targets_ = nullptr;
+    std::vector<const LineTarget*> facing_;  // the targets the current direction reads
+    double targetReach_ = 0.0;
     // With add-ons wanted, the EAN/UPC symbols a quick look read without an
     // add-on: the thorough engine, whose lines reach past a symbol's end and
     // vote on what lies there, may read them with theirs. They are given
@@ -80,18 +101,6 @@ private:
     EdgeTrace lineTrace_;  // the first pass's line cut, traced for the second pass's threshold
     BarcodeResult lineResult_;
     BarcodeResult confirmResult_;
-};
-
-// The last engine when trying harder: the rest of the sweep's directions.
-class SweepRemainder final : public Engine {
-public:
-    explicit SweepRemainder(LinearScanner& sweep) : sweep_(sweep) {}
-    void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override {
-        sweep_.decodeRemainder(image, options, results);
-    }
-
-private:
-    LinearScanner& sweep_;
 };
 
 }  // namespace vantry

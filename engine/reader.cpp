@@ -3,15 +3,17 @@
 #include <new>
 
 #include "engine/linear_scanner.h"
+#include "engine/sweep_remainder.h"
 #include "engine/thorough/thorough_engine.h"
 
 namespace vantry {
 
 Reader::Reader() {
     auto sweep = std::make_unique<LinearScanner>();
-    engines_[2] = std::make_unique<SweepRemainder>(*sweep);
+    auto thorough = std::make_unique<ThoroughEngine>();
+    engines_[2] = std::make_unique<SweepRemainder>(*sweep, *thorough);
     engines_[0] = std::move(sweep);
-    engines_[1] = std::make_unique<ThoroughEngine>();
+    engines_[1] = std::move(thorough);
 }
 
 // Engines are destroyed in reverse order of construction.

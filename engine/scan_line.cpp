@@ -274,6 +274,18 @@ void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offs
     walkInto(place(k, spacing, offset, placement), sink);
 }
 
+double DirectionWalk::distanceTo(std::int32_t k, std::int32_t spacing, std::int32_t offset, double x,
+                                 double y) const {
+    const auto halfW = static_cast<double>(image_->width / 2);
+    const auto halfH = static_cast<double>(image_->height / 2);
+    if (angle_ <= kRowAngle || angle_ >= kRowAngleReversed) return y - (halfH - k * spacing + offset);
+    // Other lines cross the middle row at halfW + distance / sine and run
+    // along (cos, sin), rows growing downwards, as place() lays them.
+    const double radians = static_cast<double>(angle_) * kPi * kOneOver180;
+    const double crossing = halfW + (k * spacing + offset) / std::sin(radians);
+    return (y - halfH) * std::cos(radians) - (x - crossing) * std::sin(radians);
+}
+
 DirectionWalk::LineGeometry DirectionWalk::place(std::int32_t k, std::int32_t spacing, std::int32_t offset,
                                                  LinePlacement& placement) const {
     placement.angle = angle_;

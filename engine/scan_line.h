@@ -52,6 +52,10 @@ public:
     bool placeKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, std::uint32_t count,
                     LineSamples& samples, LinePlacement& placement);
 
+    // How far the point (x, y) lies from line k (the distance across the
+    // lines, in pixels; its sign tells the side).
+    double distanceTo(std::int32_t k, std::int32_t spacing, std::int32_t offset, double x, double y) const;
+
     // The row of step `step` of a line slanting down to the right, relative to its first row.
     std::int32_t rowOffsetAt(std::int32_t step) const;
     // The row of a line slanting down to the left, at `column` minus the line's crossing.

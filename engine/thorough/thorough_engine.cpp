@@ -114,6 +114,7 @@ bool ThoroughEngine::readRegion(const ScanRegion& region, std::uint32_t extraVot
 }
 
 void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, ResultList& results) {
+    located_ = false;
     if (options.tryHarder == 0 || results.count() >= options.barcodesToFind) return;
     if ((options.symbologyMask & SYM_EVERY) == 0 || image.pixels == nullptr) return;
     if (image.width < kMinImageSide || image.height < kMinImageSide) return;
@@ -129,6 +130,7 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
         return;
     }
     locator_.locate(image, regions_);
+    located_ = true;
     const std::uint32_t before = results.count();
     bool more = true;
     // A region that gave nothing is read once more when its bars show that

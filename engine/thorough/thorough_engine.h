@@ -18,6 +18,9 @@ namespace vantry {
 class ThoroughEngine final : public Engine {
 public:
     void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override;
+    // Whether the last decode ran the locator, and the regions it located.
+    bool located() const { return located_; }
+    const std::vector<ScanRegion>& locatedRegions() const { return regions_; }
 
 private:
     // Reads region until it yields nothing more; false when enough is found.
@@ -35,6 +38,7 @@ private:
     BarDirection barDirection_;
     RegionReader reader_;
     std::vector<ScanRegion> regions_;
+    bool located_ = false;
     BarcodeResult found_;
     // Readings that lines of one region disagreed on: the same bars read as
     // different numbers. Another region (the whole image) that reads one of

@@ -165,6 +165,33 @@ TEST(DirectionWalk, LinesMatchSampleLineInEveryDirection) {
     }
 }
 
+// distanceTo describes the lines the walk lays: every sample of line k lies
+// on it to within the walk's rounding (where a line starts and each row it
+// steps to are whole pixels: up to two pixels in all), and clearly off line
+// k + 1, a spacing of five away.
+TEST(DirectionWalk, DistanceToDescribesTheWalkedLine) {
+    GreyImage image;
+    makeBlank(image, 301, 161);
+    for (const float angle : {0.0f, 5.0f, 45.0f, 85.0f, 90.0f, 95.0f, 135.0f, 175.0f, 180.0f}) {
+        DirectionWalk direction;
+        direction.prepare(image, angle);
+        LineSamples samples;
+        samples.reserve(image.width + image.height);
+        for (const std::int32_t k : {0, 3, -7, 12}) {
+            LinePlacement placement;
+            direction.walk(k, 5, 0, samples, placement);
+            ASSERT_GT(samples.count(), 0u) << "angle " << angle << " k " << k;
+            for (std::uint32_t i = 0; i < samples.count(); ++i) {
+                const Point p = samples.position(i);
+                EXPECT_LE(std::abs(direction.distanceTo(k, 5, 0, p.x, p.y)), 2.1)
+                    << "angle " << angle << " k " << k << " sample " << i;
+                EXPECT_GE(std::abs(direction.distanceTo(k + 1, 5, 0, p.x, p.y)), 2.9)
+                    << "angle " << angle << " k " << k << " sample " << i;
+            }
+        }
+    }
+}
+
 TEST(SampleLine, AnglesOutsideTheHalfTurnYieldNothing) {
     GreyImage image;
     makeBlank(image, 100, 100);
