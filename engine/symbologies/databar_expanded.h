@@ -11,8 +11,7 @@
 #include <cstdint>
 
 #include "engine/symbologies/databar_expanded_table.h"
-#include "engine/symbologies/databar_line.h"
-#include "engine/symbologies/decoder.h"
+#include "engine/symbologies/databar_decoder.h"
 
 namespace vantry {
 
@@ -32,18 +31,13 @@ struct ExpandedPair {
     }
 };
 
-class DataBarExpandedDecoder : public SymbologyDecoder {
+class DataBarExpandedDecoder : public DataBarLineDecoder {
 public:
     int locate(const ElementList& line, std::int32_t& first, std::int32_t& last) override;
-    // A run between quiet zones is searched as a line of its own.
-    int decode(const ElementList& run, std::uint32_t barCount) override;
     std::uint32_t symbology() const override { return SYM_DATABAR_EXPANDED; }
-    std::uint8_t gs1Mark() const override { return GS1_MESSAGE_ONLY; }
 
     // Forgets the pairs of earlier lines; called when a decode starts.
     void forgetRows();
-    // The line searches of a DecoderSet share the line's finder marks.
-    void shareLines(LineShare* share) { candidates_.shareLines(share); }
 
 private:
     // The pairs of one row, as found along a line.
@@ -72,8 +66,6 @@ private:
         std::uint32_t seen = 0;
     };
     std::array<std::array<Kept, kReadingsPerFinder>, 2 * kExpandedFinderKinds> kept_{};
-    CandidateSource candidates_;
-    ElementList runLine_;
 };
 
 }  // namespace vantry

@@ -89,13 +89,12 @@ std::uint64_t span(const LineView& view, const PodList<std::uint64_t>& sums, std
 int DataBarLimitedDecoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     data.clear();
     if (line.count() < kSymbolElements + 1) return DECODE_NOT_FOUND;
-    const bool shared = share_ != nullptr && share_->covers(line);
-    if (!shared) sumWidths(line, ownSums_);
-    const PodList<std::uint64_t>& sums = shared ? share_->sums() : ownSums_;
-    const PodList<std::uint32_t>& candidates = candidates_.candidatesOf(line);
+    LineShare* share = shareOf(line);
+    if (share == nullptr) sumWidths(line, ownSums_);
+    const PodList<std::uint64_t>& sums = share != nullptr ? share->sums() : ownSums_;
+    const PodList<std::uint32_t>& candidates = candidatesOf(line);
     const std::uint32_t n = line.count();
-    for (const bool reversed : {false, true}) {
-        const LineView view{line, reversed};
+    return searchBothWays(line, [&](const LineView& view) {
         const auto readEndingAt = [&](std::uint32_t closingBar) {
             if (closingBar < kEndBarOffset + 1 || view.light(closingBar)) return false;
             const std::uint32_t g = closingBar - kEndBarOffset;
@@ -104,29 +103,21 @@ int DataBarLimitedDecoder::locate(const ElementList& line, std::int32_t& first, 
             const std::uint32_t b = view.position(closingBar);
             first = static_cast<std::int32_t>(std::min(a, b));
             last = static_cast<std::int32_t>(std::max(a, b));
-            forward = reversed ? 0 : 1;
             return true;
         };
         // Listed ends: the closing bar at i + 3 along the line, at i + 1 against it.
-        const std::uint32_t end = reversed ? kLimitedEndAgainst : kLimitedEndAlong;
+        const std::uint32_t end = view.reversed ? kLimitedEndAgainst : kLimitedEndAlong;
         for (std::uint32_t k = 0; k < candidates.count(); ++k) {
             const std::uint32_t entry = candidates[k];
             if ((entry & end) == 0) continue;
             const std::uint32_t i = entry >> kCandidateMarkBits;
-            if (readEndingAt(reversed ? n - 2 - i : i + 3)) return DECODE_OK;
+            if (readEndingAt(view.reversed ? n - 2 - i : i + 3)) return true;
         }
         // A symbol whose margin the image border cut off.
-        if (readEndingAt(n - 2) || readEndingAt(n - 1)) return DECODE_OK;
-    }
-    return DECODE_NOT_FOUND;
+        return readEndingAt(n - 2) || readEndingAt(n - 1);
+    });
 }
 
-int DataBarLimitedDecoder::decode(const ElementList& run, std::uint32_t) {
-    frameRun(run, runLine_);
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-    return locate(runLine_, first, last);
-}
 
 // The symbol whose left guard bar is the view's element g.
 bool DataBarLimitedDecoder::readAt(const LineView& view, const PodList<std::uint64_t>& sums, std::uint32_t g) {

@@ -121,22 +121,10 @@ void DataBarDecoder::forgetRows() {
 
 int DataBarDecoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     data.clear();
-    const PodList<std::uint32_t>& candidates = candidates_.candidatesOf(line);
-    for (const bool reversed : {false, true}) {
-        const LineView view{line, reversed};
-        if (searchView(view, candidates, first, last) == DECODE_OK) {
-            forward = reversed ? 0 : 1;
-            return DECODE_OK;
-        }
-    }
-    return DECODE_NOT_FOUND;
-}
-
-int DataBarDecoder::decode(const ElementList& run, std::uint32_t) {
-    frameRun(run, runLine_);
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-    return locate(runLine_, first, last);
+    const PodList<std::uint32_t>& candidates = candidatesOf(line);
+    return searchBothWays(line, [&](const LineView& view) {
+        return searchView(view, candidates, first, last) == DECODE_OK;
+    });
 }
 
 int DataBarDecoder::searchView(const LineView& view, const PodList<std::uint32_t>& candidates, std::int32_t& first,

@@ -11,9 +11,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/symbologies/databar_line.h"
+#include "engine/symbologies/databar_decoder.h"
 #include "engine/symbologies/databar_omni_table.h"
-#include "engine/symbologies/decoder.h"
 
 namespace vantry {
 
@@ -32,18 +31,13 @@ struct OmniPair {
     }
 };
 
-class DataBarDecoder : public SymbologyDecoder {
+class DataBarDecoder : public DataBarLineDecoder {
 public:
     int locate(const ElementList& line, std::int32_t& first, std::int32_t& last) override;
-    // A run between quiet zones is searched as a line of its own.
-    int decode(const ElementList& run, std::uint32_t barCount) override;
     std::uint32_t symbology() const override { return SYM_DATABAR; }
-    std::uint8_t gs1Mark() const override { return GS1_MESSAGE_ONLY; }
 
     // Forgets the pairs of earlier lines; called when a decode starts.
     void forgetRows();
-    // The line searches of a DecoderSet share the line's finder marks.
-    void shareLines(LineShare* share) { candidates_.shareLines(share); }
 
 private:
     int searchView(const LineView& view, const PodList<std::uint32_t>& candidates, std::int32_t& first,
@@ -61,8 +55,6 @@ private:
 
     KeptPairs lefts_{};
     KeptPairs rights_{};
-    CandidateSource candidates_;
-    ElementList runLine_;
 };
 
 }  // namespace vantry
