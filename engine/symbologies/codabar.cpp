@@ -9,11 +9,10 @@ namespace vantry {
 
 namespace {
 
-constexpr std::uint32_t kBarsPerCharacter = 4;
-constexpr std::uint32_t kMinCharacters = 3;  // start, one data character, stop
-constexpr std::uint32_t kMinBars = kBarsPerCharacter * kMinCharacters;
-// Seven elements and the inter-character space; the last character has none.
+// Four bars in seven elements and the inter-character space; start, one
+// data character and stop at least.
 constexpr std::uint32_t kElementsPerCharacter = kCodabarCharacterElements + 1;
+constexpr CharacterRunShape kRunShape{4, kElementsPerCharacter, 3};
 // An element is wide at 5/32 of its character's width or more.
 constexpr WideFraction kWide{5, 32};
 
@@ -49,9 +48,8 @@ std::uint8_t dataCharacterOf(std::uint8_t pattern) {
 
 int CodabarDecoder::decode(const ElementList& run, std::uint32_t barCount) {
     data.clear();
-    if (barCount % kBarsPerCharacter != 0 || barCount < kMinBars) return DECODE_BAD_SHAPE;
-    const std::uint32_t characters = barCount / kBarsPerCharacter;
-    if (run.count() != std::uint64_t{kElementsPerCharacter} * characters - 1) return DECODE_BAD_SHAPE;
+    const std::uint32_t characters = charactersOfRun(kRunShape, run.count(), barCount);
+    if (characters == 0) return DECODE_BAD_SHAPE;
 
     int status = readLetters(run, characters);
     if (status == DECODE_OK) status = decodeMiddle(run, characters);

@@ -4,6 +4,7 @@
 
 #include "engine/symbologies/code39_full_ascii.h"
 #include "engine/symbologies/code39_table.h"
+#include "engine/symbologies/symbol_order.h"
 
 namespace vantry {
 
@@ -96,14 +97,9 @@ bool checkCharacterValid(const ByteBuffer& rowNumbers) {
 
 int Code39Decoder::decode(const ElementList& run, std::uint32_t barCount) {
     data.clear();
-    if (barCount % kBarsPerCharacter != 0 || barCount / kBarsPerCharacter < kMinCharacterCount) {
-        return DECODE_BAD_SHAPE;
-    }
-    const std::uint32_t characterCount = barCount / kBarsPerCharacter;
-    // 64-bit: for a huge bar count the 32-bit product wraps and could match a
-    // short run, which would then be read far beyond its end.
-    const std::uint64_t expectedElements = std::uint64_t{kCharacterStride} * characterCount - 1;
-    if (run.count() != expectedElements) return DECODE_BAD_SHAPE;
+    const std::uint32_t characterCount =
+        charactersOfRun({kBarsPerCharacter, kCharacterStride, kMinCharacterCount}, run.count(), barCount);
+    if (characterCount == 0) return DECODE_BAD_SHAPE;
 
     const std::optional<std::uint8_t> start = startStopDirection(classifyCharacter(run, 0, Reading::Forward));
     if (!start) return DECODE_NO_START_STOP;

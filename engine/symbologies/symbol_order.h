@@ -49,6 +49,29 @@ inline std::uint8_t classifyCharacter(const SymbolOrder& order, std::uint32_t fi
     return pattern;
 }
 
+// How the characters of a discrete symbology lie in a run: each
+// barsPerCharacter bars and `stride` elements, its inter-character space
+// included (the last character has none), at least minCharacters of them.
+struct CharacterRunShape {
+    std::uint32_t barsPerCharacter;
+    std::uint32_t stride;
+    std::uint32_t minCharacters;
+};
+
+// The characters a run of elementCount elements and barCount bars holds,
+// or 0 when it has another shape. 64-bit: for a huge bar count the 32-bit
+// product would wrap and could match a short run, which would then be read
+// far beyond its end.
+constexpr std::uint32_t charactersOfRun(const CharacterRunShape& shape, std::uint32_t elementCount,
+                                        std::uint32_t barCount) {
+    if (barCount % shape.barsPerCharacter != 0) return 0;
+    const std::uint32_t characters = barCount / shape.barsPerCharacter;
+    if (characters < shape.minCharacters || characters == 0) return 0;
+    return elementCount == std::uint64_t{shape.stride} * characters - 1 ? characters : 0;
+}
+static_assert(charactersOfRun({4, 8, 3}, 23, 12) == 3 && charactersOfRun({4, 8, 3}, 22, 12) == 0 &&
+              charactersOfRun({4, 8, 3}, 15, 8) == 0 && charactersOfRun({4, 8, 3}, 23, 13) == 0);
+
 // The flags of a pattern of `elements` read the other way round.
 constexpr std::uint8_t reversePattern(std::uint8_t pattern, std::uint32_t elements) {
     std::uint8_t reversed = 0;
