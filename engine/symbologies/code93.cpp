@@ -109,24 +109,25 @@ std::optional<std::uint8_t> shiftedByte(char shift, char letter) {
 constexpr std::uint32_t kWideBarOffset = 4;
 bool widerThan(std::uint32_t wide, std::uint32_t other) { return 2 * wide > 3 * other; }
 
-// Whether the four elements of a start/stop pattern beyond the wide bar's
-// neighbours, `from` to `from` + 3 but for the wide bar and its neighbours,
-// are narrow beside it, and the six together are about nine modules of
-// which the wide bar is four: pairs of 2, 2, 2, 5 and 5 modules.
-bool startStopAround(const ElementList& line, std::uint32_t wide, std::uint32_t from) {
-    std::uint64_t sum = 0;
-    for (std::uint32_t j = from; j < from + kCode93CharacterElements; ++j) {
-        if (j + 1 < wide || j > wide + 1) {
-            if (!widerThan(line[wide].width, line[j].width)) return false;
-        }
-        sum += line[j].width;
-    }
+// Whether the start/stop pattern stands around the wide bar at `wide`: the
+// three elements beyond its neighbours on the side the start lies (before
+// it read along the line, after it read against it) are narrow beside it,
+// and the six together are about nine modules of which the wide bar and
+// either neighbour are five: pairs of 2, 2, 2, 5 and 5 modules. The caller
+// has checked the neighbours and that the six elements exist.
+bool startStopAround(const Element* e, std::uint32_t wide, bool lineOrder) {
+    const std::uint32_t w = e[wide].width;
+    const std::uint32_t o = lineOrder ? wide - kWideBarOffset : wide + 2;  // the first of the three
+    if (!widerThan(w, e[o].width) || !widerThan(w, e[o + 1].width) || !widerThan(w, e[o + 2].width)) return false;
+    const std::uint64_t left = std::uint64_t{e[wide - 1].width} + w;
+    const std::uint64_t right = std::uint64_t{w} + e[wide + 1].width;
+    const std::uint64_t sum = left + e[wide + 1].width + e[o].width + e[o + 1].width + e[o + 2].width;
     // A pair of m modules spans (2m - 1) / 18 to (2m + 1) / 18 of the sum.
-    const auto pairIs = [&](std::uint32_t j, std::uint64_t modules) {
-        const std::uint64_t pair = 2 * kCode93CharacterModules * (line[j].width + line[j + 1].width);
-        return pair >= (2 * modules - 1) * sum && pair < (2 * modules + 1) * sum;
+    const auto pairIs = [&](std::uint64_t pair, std::uint64_t modules) {
+        const std::uint64_t scaled = 2 * kCode93CharacterModules * pair;
+        return scaled >= (2 * modules - 1) * sum && scaled < (2 * modules + 1) * sum;
     };
-    return pairIs(wide - 1, kStartStopWidePair) && pairIs(wide, kStartStopWidePair);
+    return pairIs(left, kStartStopWidePair) && pairIs(right, kStartStopWidePair);
 }
 
 // The element after the stop character of a symbol whose start is at `at`:
@@ -151,35 +152,47 @@ std::optional<std::uint32_t> stopEnd(const ReadingOrder& order, std::uint32_t at
 
 int Code93Decoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     const std::uint32_t n = line.count();
-    double width = 0;
-    // Bars stand at odd positions of the line.
-    for (std::uint32_t p = 1; p + 1 < n; p += 2) {
-        const std::uint32_t wide = line[p].width;
+    if (n < kCode93CharacterElements) return DECODE_NOT_FOUND;
+    const Element* e = line.items();
+    // Bars stand at odd positions of the line; the start/stop's wide bar has
+    // four elements before it read along the line, so the first worth a look
+    // is at kWideBarOffset (or the next odd position).
+    for (std::uint32_t p = kWideBarOffset | 1U; p + 1 < n; p += 2) {
+        const std::uint32_t wide = e[p].width;
         // One test of both neighbours: most bars fail it, and unpredictably.
-        const unsigned both = unsigned{widerThan(wide, line[p - 1].width)} & unsigned{widerThan(wide, line[p + 1].width)};
+        const unsigned both = unsigned{widerThan(wide, e[p - 1].width)} & unsigned{widerThan(wide, e[p + 1].width)};
         if (both == 0) continue;
         // The symbol read from the line's front has its start ending here;
         // read from the back, the start begins one element after p.
         for (const bool lineOrder : {true, false}) {
             const std::uint32_t from = lineOrder ? p - kWideBarOffset : p - 1;
-            if (p < kWideBarOffset || from + kCode93CharacterElements > n || !startStopAround(line, p, from)) continue;
-            const ReadingOrder order{line, lineOrder};
-            const std::uint32_t at = lineOrder ? from : n - kCode93CharacterElements - from;
-            const std::optional<std::uint32_t> start = signatureAt(order, at, width);
-            if (!start || *start != kStartStopSignature) continue;
-            const std::optional<std::uint32_t> end = stopEnd(order, at);
-            if (!end) continue;
-            // The run from the start to the closing bar, in the line's order.
-            const std::uint32_t begin = lineOrder ? at : n - 1 - *end;
-            const std::uint32_t count = *end - at + 1;
-            run_.assignFrom(&line[begin], count);
-            if (decode(run_, (count + 1) / 2) != DECODE_OK) continue;
-            first = static_cast<std::int32_t>(begin);
-            last = static_cast<std::int32_t>(begin + count - 1);
-            return DECODE_OK;
+            if (from + kCode93CharacterElements > n || !startStopAround(e, p, lineOrder)) continue;
+            if (readFromStart(line, lineOrder, from, first, last)) return DECODE_OK;
         }
     }
     return DECODE_NOT_FOUND;
+}
+
+// Reads the symbol whose start/stop pattern occupies `from` to `from` + 5
+// of the line, in the line's order or against it.
+bool Code93Decoder::readFromStart(const ElementList& line, bool lineOrder, std::uint32_t from, std::int32_t& first,
+                                  std::int32_t& last) {
+    const std::uint32_t n = line.count();
+    double width = 0;
+    const ReadingOrder order{line, lineOrder};
+    const std::uint32_t at = lineOrder ? from : n - kCode93CharacterElements - from;
+    const std::optional<std::uint32_t> start = signatureAt(order, at, width);
+    if (!start || *start != kStartStopSignature) return false;
+    const std::optional<std::uint32_t> end = stopEnd(order, at);
+    if (!end) return false;
+    // The run from the start to the closing bar, in the line's order.
+    const std::uint32_t begin = lineOrder ? at : n - 1 - *end;
+    const std::uint32_t count = *end - at + 1;
+    run_.assignFrom(&line[begin], count);
+    if (decode(run_, (count + 1) / 2) != DECODE_OK) return false;
+    first = static_cast<std::int32_t>(begin);
+    last = static_cast<std::int32_t>(begin + count - 1);
+    return true;
 }
 
 int Code93Decoder::decode(const ElementList& run, std::uint32_t barCount) {

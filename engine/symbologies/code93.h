@@ -20,6 +20,8 @@ public:
     std::uint32_t symbology() const override { return SYM_CODE93; }
 
 private:
+    bool readFromStart(const ElementList& line, bool lineOrder, std::uint32_t from, std::int32_t& first,
+                       std::int32_t& last);
     int readCharacters(const ElementList& run, std::uint32_t characterCount);
     int interpretShifts(std::uint32_t messageLength);
 
