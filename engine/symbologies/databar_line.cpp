@@ -36,49 +36,86 @@ void frameRun(const ElementList& run, ElementList& line) {
     line.pushUnchecked(margin);
 }
 
+namespace {
+
+// A window of five widths w0 ... w4 at line position i, with the sums of
+// neighbouring widths.
+struct Window {
+    std::uint64_t w0, w1, w2, w3, w4;
+    std::uint64_t p01, p12, p23, p34;
+
+    void slide(std::uint64_t next) {
+        w0 = w1;
+        w1 = w2;
+        w2 = w3;
+        w3 = w4;
+        w4 = next;
+        p01 = p12;
+        p12 = p23;
+        p23 = p34;
+        p34 = w3 + w4;
+    }
+};
+
+// The marks of place i once a cheap test let it through.
+std::uint32_t marksAt(const Element* e, std::uint32_t n, std::uint32_t i, const Window& w, bool narrowLast,
+                      bool narrowFirst, bool endAlong, bool endAgainst) {
+    std::uint32_t marks = 0;
+    if (narrowLast && finderShape(w.w0, w.w1, w.w2, w.w3, w.w4)) marks |= kFinderNarrowLast;
+    if (narrowFirst && finderShape(w.w4, w.w3, w.w2, w.w1, w.w0)) marks |= kFinderNarrowFirst;
+    // A finder stands nine elements after a guard of a module (the left
+    // guard of a row or symbol) or thirteen before one (the right guard
+    // after DataBar's right pair), in either reading direction.
+    if (marks != 0) {
+        const std::uint64_t finder = w.w0 + w.w1 + w.w2 + w.w3 + w.w4;
+        const auto guardAt = [&](std::uint32_t j) { return j < n && guardWidth(e[j].width, finder, kDataBarFinderModules); };
+        if (!((i >= kGuardBefore && guardAt(i - kGuardBefore)) || guardAt(i + kGuardAfter))) marks = 0;
+    }
+    if (endAlong && w.w2 <= 3 * w.w3 && w.w3 <= 3 * w.w2) marks |= kLimitedEndAlong;
+    if (endAgainst && w.w1 <= 3 * w.w2 && w.w2 <= 3 * w.w1) marks |= kLimitedEndAgainst;
+    return marks;
+}
+
+// The cheap tests of place i, one of each kind, joined so that a place
+// costs one branch. Light margins stand at even positions (at i + 4 along
+// the line, at i against it): five modules of margin to the closing pair's
+// two, with room for blur; odd places skip those tests.
+template <bool kEven>
+inline void testPlace(const Element* e, std::uint32_t n, std::uint32_t i, const Window& w,
+                      PodList<std::uint32_t>& candidates) {
+    const bool narrowLast = 3 * w.p34 <= w.p12;
+    const bool narrowFirst = 3 * w.p01 <= w.p23;
+    const bool endAlong = kEven && w.w4 >= 2 * w.p23;
+    const bool endAgainst = kEven && w.w0 >= 2 * w.p12;
+    if (!(narrowLast | narrowFirst | endAlong | endAgainst)) return;
+    const std::uint32_t marks = marksAt(e, n, i, w, narrowLast, narrowFirst, endAlong, endAgainst);
+    if (marks != 0) candidates.push(i << kCandidateMarkBits | marks);
+}
+
+}  // namespace
+
 void listCandidates(const ElementList& line, PodList<std::uint32_t>& candidates) {
     const std::uint32_t n = line.count();
     candidates.clear();
     if (n < kDataBarFinderElements) return;
     const Element* e = line.items();
-    // A window of five widths w0 ... w4 slides along the line, with the
-    // sums of its neighbours; one cheap test of each kind rejects almost
-    // every place, and the four are joined so that a place costs one branch.
-    std::uint64_t w0 = 0, w1 = e[0].width, w2 = e[1].width, w3 = e[2].width, w4 = e[3].width;
-    std::uint64_t p12 = w1 + w2, p23 = w2 + w3, p34 = w3 + w4, p01 = 0;
-    for (std::uint32_t i = 0; i + kDataBarFinderElements <= n; ++i) {
-        w0 = w1;
-        w1 = w2;
-        w2 = w3;
-        w3 = w4;
-        w4 = e[i + kDataBarFinderElements - 1].width;
-        p01 = p12;
-        p12 = p23;
-        p23 = p34;
-        p34 = w3 + w4;
-        // Light margins stand at even positions: at i + 4 along the line, at
-        // i against it; five modules of margin to the closing pair's two,
-        // with room for blur.
-        const bool even = (i & 1U) == 0;
-        const bool narrowLast = 3 * p34 <= p12;
-        const bool narrowFirst = 3 * p01 <= p23;
-        const bool endAlong = even & (w4 >= 2 * p23);
-        const bool endAgainst = even & (w0 >= 2 * p12);
-        if (!(narrowLast | narrowFirst | endAlong | endAgainst)) continue;
-        std::uint32_t marks = 0;
-        if (narrowLast && finderShape(w0, w1, w2, w3, w4)) marks |= kFinderNarrowLast;
-        if (narrowFirst && finderShape(w4, w3, w2, w1, w0)) marks |= kFinderNarrowFirst;
-        // A finder stands nine elements after a guard of a module (the left
-        // guard of a row or symbol) or thirteen before one (the right guard
-        // after DataBar's right pair), in either reading direction.
-        if (marks != 0) {
-            const std::uint64_t finder = w0 + w1 + w2 + w3 + w4;
-            const auto guardAt = [&](std::uint32_t j) { return j < n && guardWidth(e[j].width, finder, kDataBarFinderModules); };
-            if (!((i >= kGuardBefore && guardAt(i - kGuardBefore)) || guardAt(i + kGuardAfter))) marks = 0;
-        }
-        if (endAlong && w2 <= 3 * w3 && w3 <= 3 * w2) marks |= kLimitedEndAlong;
-        if (endAgainst && w1 <= 3 * w2 && w2 <= 3 * w1) marks |= kLimitedEndAgainst;
-        if (marks != 0) candidates.push(i << kCandidateMarkBits | marks);
+    // The window slides along the line two places at a time, an even place
+    // and an odd one.
+    Window w{0, e[0].width, e[1].width, e[2].width, e[3].width, 0, 0, 0, 0};
+    w.p12 = w.w1 + w.w2;
+    w.p23 = w.w2 + w.w3;
+    w.p34 = w.w3 + w.w4;
+    constexpr std::uint32_t kLast = kDataBarFinderElements - 1;
+    std::uint32_t i = 0;
+    for (; i + 1 + kDataBarFinderElements <= n; i += 2) {
+        w.slide(e[i + kLast].width);
+        testPlace<true>(e, n, i, w, candidates);
+        w.slide(e[i + 1 + kLast].width);
+        testPlace<false>(e, n, i + 1, w, candidates);
+    }
+    if (i + kDataBarFinderElements <= n) {
+        w.slide(e[i + kLast].width);
+        testPlace<true>(e, n, i, w, candidates);
     }
 }
 
