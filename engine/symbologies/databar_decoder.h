@@ -25,7 +25,7 @@ public:
     }
 
 protected:
-    const PodList<std::uint32_t>& candidatesOf(const ElementList& line) { return candidates_.candidatesOf(line); }
+    const DataBarCandidates& candidatesOf(const ElementList& line) { return candidates_.candidatesOf(line); }
     // The share covering line, or null when the line is searched alone.
     LineShare* shareOf(const ElementList& line) const {
         return share_ != nullptr && share_->covers(line) ? share_ : nullptr;

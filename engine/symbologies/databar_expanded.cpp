@@ -94,7 +94,7 @@ void DataBarExpandedDecoder::forgetRows() {
 
 int DataBarExpandedDecoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
     data.clear();
-    const PodList<std::uint32_t>& candidates = candidatesOf(line);
+    const PodList<std::uint32_t>& candidates = candidatesOf(line).finders;
     return searchBothWays(line, [&](const LineView& view) {
         return searchView(view, candidates, first, last) == DECODE_OK;
     });

@@ -92,7 +92,7 @@ int DataBarLimitedDecoder::locate(const ElementList& line, std::int32_t& first, 
     LineShare* share = shareOf(line);
     if (share == nullptr) sumWidths(line, ownSums_);
     const PodList<std::uint64_t>& sums = share != nullptr ? share->sums() : ownSums_;
-    const PodList<std::uint32_t>& candidates = candidatesOf(line);
+    const PodList<std::uint32_t>& candidates = candidatesOf(line).ends;
     const std::uint32_t n = line.count();
     return searchBothWays(line, [&](const LineView& view) {
         const auto readEndingAt = [&](std::uint32_t closingBar) {

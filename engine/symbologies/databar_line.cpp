@@ -82,21 +82,23 @@ std::uint32_t marksAt(const Element* e, std::uint32_t n, std::uint32_t i, const 
 // two, with room for blur; odd places skip those tests.
 template <bool kEven>
 inline void testPlace(const Element* e, std::uint32_t n, std::uint32_t i, const Window& w,
-                      PodList<std::uint32_t>& candidates) {
+                      DataBarCandidates& candidates) {
     const bool narrowLast = 3 * w.p34 <= w.p12;
     const bool narrowFirst = 3 * w.p01 <= w.p23;
     const bool endAlong = kEven && w.w4 >= 2 * w.p23;
     const bool endAgainst = kEven && w.w0 >= 2 * w.p12;
     if (!(narrowLast | narrowFirst | endAlong | endAgainst)) return;
     const std::uint32_t marks = marksAt(e, n, i, w, narrowLast, narrowFirst, endAlong, endAgainst);
-    if (marks != 0) candidates.push(i << kCandidateMarkBits | marks);
+    if ((marks & kFinderMarks) != 0) candidates.finders.push(i << kCandidateMarkBits | (marks & kFinderMarks));
+    if ((marks & kLimitedEndMarks) != 0) candidates.ends.push(i << kCandidateMarkBits | (marks & kLimitedEndMarks));
 }
 
 }  // namespace
 
-void listCandidates(const ElementList& line, PodList<std::uint32_t>& candidates) {
+void listCandidates(const ElementList& line, DataBarCandidates& candidates) {
     const std::uint32_t n = line.count();
-    candidates.clear();
+    candidates.finders.clear();
+    candidates.ends.clear();
     if (n < kDataBarFinderElements) return;
     const Element* e = line.items();
     // The window slides along the line two places at a time, an even place

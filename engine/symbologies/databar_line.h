@@ -58,7 +58,8 @@ constexpr bool guardWidth(std::uint64_t pixels, std::uint64_t finderPixels, std:
 
 // Where along a line a DataBar symbol may stand, from one pass over its
 // widths cheap enough for every element of every line; the decoders' own
-// measures come after it. Listed per line position i as i << 4 | marks:
+// measures come after it. Listed per line position i as i << 4 | marks,
+// finders and Limited ends in lists of their own:
 // - a finder of DataBar or DataBar Expanded at elements i to i + 4: a wide
 //   element of one to three modules, two that make ten to twelve, two of
 //   one module, in this order or mirrored;
@@ -70,9 +71,12 @@ constexpr std::uint32_t kFinderNarrowFirst = 2;  // the two single modules first
 constexpr std::uint32_t kLimitedEndAlong = 4;
 constexpr std::uint32_t kLimitedEndAgainst = 8;
 constexpr std::uint32_t kCandidateMarkBits = 4;
-void listCandidates(const ElementList& line, PodList<std::uint32_t>& candidates);
+constexpr std::uint32_t kFinderMarks = kFinderNarrowLast | kFinderNarrowFirst;
+constexpr std::uint32_t kLimitedEndMarks = kLimitedEndAlong | kLimitedEndAgainst;
+void listCandidates(const ElementList& line, DataBarCandidates& candidates);
 
-// Calls visit(f, mirrored) for every listed finder in the view's order: f
+// Calls visit(f, mirrored) for every listed finder (in candidates.finders)
+// in the view's order: f
 // its first element's view position, mirrored when its single modules come
 // first in the view. Stops when visit returns true, and returns whether it did.
 template <typename Visit>
@@ -96,7 +100,7 @@ bool visitFinders(const PodList<std::uint32_t>& candidates, const LineView& view
 class CandidateSource {
 public:
     void shareLines(LineShare* share) { share_ = share; }
-    const PodList<std::uint32_t>& candidatesOf(const ElementList& line) {
+    const DataBarCandidates& candidatesOf(const ElementList& line) {
         if (share_ != nullptr && share_->covers(line)) return share_->dataBarCandidates();
         listCandidates(line, own_);
         return own_;
@@ -104,7 +108,7 @@ public:
 
 private:
     LineShare* share_ = nullptr;
-    PodList<std::uint32_t> own_;
+    DataBarCandidates own_;
 };
 
 // Frames a run (a bar first and last) with light elements wider than all

@@ -25,7 +25,7 @@ const PodList<std::uint64_t>& LineShare::sums() {
     return sums_;
 }
 
-const PodList<std::uint32_t>& LineShare::dataBarCandidates() {
+const DataBarCandidates& LineShare::dataBarCandidates() {
     if (!listedCandidates_) listCandidates(*line_, candidates_);
     listedCandidates_ = true;
     return candidates_;

@@ -13,6 +13,14 @@
 
 namespace vantry {
 
+// Where DataBar symbols may stand along a line (listCandidates): the
+// finders of DataBar and DataBar Expanded, and the ends of DataBar Limited
+// symbols, each searched by its own decoders.
+struct DataBarCandidates {
+    PodList<std::uint32_t> finders;
+    PodList<std::uint32_t> ends;
+};
+
 class LineShare {
 public:
     // Begins sharing for `line`; null ends it.
@@ -22,7 +30,7 @@ public:
     // The line's running sums: entry i sums its first i widths.
     const PodList<std::uint64_t>& sums();
     // Where DataBar symbols may stand (listCandidates).
-    const PodList<std::uint32_t>& dataBarCandidates();
+    const DataBarCandidates& dataBarCandidates();
 
     // The starts whose guards may fit windows of `shape`, listed by an
     // earlier search of this line that went through all of them; null when
@@ -46,7 +54,7 @@ private:
     bool summed_ = false;
     PodList<std::uint64_t> sums_;
     bool listedCandidates_ = false;
-    PodList<std::uint32_t> candidates_;
+    DataBarCandidates candidates_;
     std::array<Listing, kListings> listings_;
     std::uint32_t nextListing_ = 0;
 };
