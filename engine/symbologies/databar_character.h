@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vantry {
@@ -27,6 +28,22 @@ enum class NarrowIn { Odd, Even };
 // False when the pixels fit no pattern of whole modules.
 bool measureCharacter(const std::uint32_t* pixels, std::uint32_t count, std::uint32_t modules, NarrowIn narrow,
                       DataBarWidths& widths);
+
+// Splits a character's widths in modules into its odd elements (positions
+// 0, 2, 4, ... in reading order) and its even ones, N of each; returns the
+// modules of the odd ones, which tell the character's group.
+template <std::size_t N>
+std::uint32_t splitOddEven(const DataBarWidths& widths, std::array<std::uint8_t, N>& odd,
+                           std::array<std::uint8_t, N>& even) {
+    static_assert(2 * N <= kDataBarMaxElements);
+    std::uint32_t oddModules = 0;
+    for (std::size_t j = 0; j < N; ++j) {
+        odd[j] = widths[2 * j];
+        even[j] = widths[2 * j + 1];
+        oddModules += odd[j];
+    }
+    return oddModules;
+}
 
 // Largest module sum and widest element among DataBar character patterns.
 constexpr std::uint32_t kDataBarMaxModules = 26;

@@ -21,12 +21,7 @@ bool readCharacter(const std::array<std::uint32_t, kExpandedCharacterElements>& 
     }
     std::array<std::uint8_t, 4> odd{};
     std::array<std::uint8_t, 4> even{};
-    std::uint32_t oddModules = 0;
-    for (std::uint32_t j = 0; j < 4; ++j) {
-        odd[j] = widths[2 * j];
-        even[j] = widths[2 * j + 1];
-        oddModules += odd[j];
-    }
+    const std::uint32_t oddModules = splitOddEven(widths, odd, even);
     for (const ExpandedGroup& group : kExpandedGroups) {
         if (group.oddModules != oddModules) continue;
         const std::uint32_t evenWidest = kExpandedWidestSum - group.oddWidest;

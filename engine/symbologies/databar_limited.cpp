@@ -40,12 +40,7 @@ bool readCharacter(const std::array<std::uint32_t, kLimitedCharacterElements>& p
     }
     std::array<std::uint8_t, 7> odd{};
     std::array<std::uint8_t, 7> even{};
-    std::uint32_t oddModules = 0;
-    for (std::uint32_t j = 0; j < 7; ++j) {
-        odd[j] = widths[2 * j];
-        even[j] = widths[2 * j + 1];
-        oddModules += odd[j];
-    }
+    const std::uint32_t oddModules = splitOddEven(widths, odd, even);
     for (const LimitedGroup& group : kLimitedGroups) {
         if (group.oddModules != oddModules) continue;
         const std::uint32_t evenWidest = kLimitedWidestSum - group.oddWidest;

@@ -20,12 +20,7 @@ bool readCharacter(const std::array<std::uint32_t, kOmniCharacterElements>& pixe
     }
     std::array<std::uint8_t, 4> odd{};
     std::array<std::uint8_t, 4> even{};
-    std::uint32_t oddModules = 0;
-    for (std::uint32_t j = 0; j < 4; ++j) {
-        odd[j] = widths[2 * j];
-        even[j] = widths[2 * j + 1];
-        oddModules += odd[j];
-    }
+    const std::uint32_t oddModules = splitOddEven(widths, odd, even);
     const auto* groups = outside ? kOmniOutsideGroups.data() : kOmniInsideGroups.data();
     const std::size_t groupCount = outside ? kOmniOutsideGroups.size() : kOmniInsideGroups.size();
     for (std::size_t g = 0; g < groupCount; ++g) {
