@@ -4,18 +4,20 @@
 
 #include <cstdint>
 
-#include "engine/symbologies/decoder.h"
+#include "engine/symbologies/start_stop_decoder.h"
 
 namespace vantry {
 
-class CodabarDecoder : public SymbologyDecoder {
+class CodabarDecoder : public StartStopDecoder {
 public:
-    int decode(const ElementList& run, std::uint32_t barCount) override;
+    CodabarDecoder();
     std::uint32_t symbology() const override { return SYM_CODABAR; }
 
 private:
-    int readLetters(const ElementList& run, std::uint32_t characters);
-    int decodeMiddle(const ElementList& run, std::uint32_t characters);
+    int readEnds(std::uint8_t firstPattern, std::uint8_t lastPattern) override;
+    std::uint8_t dataCharacterOf(std::uint8_t pattern) const override;
+    char startCharacter() const override { return startLetter; }
+    char stopCharacter() const override { return stopLetter; }
 
     // A to D at the symbol's beginning and end, in symbol order.
     char startLetter = 0;

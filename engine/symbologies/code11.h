@@ -5,18 +5,20 @@
 
 #include <cstdint>
 
-#include "engine/symbologies/decoder.h"
+#include "engine/symbologies/start_stop_decoder.h"
 
 namespace vantry {
 
-class Code11Decoder : public SymbologyDecoder {
+class Code11Decoder : public StartStopDecoder {
 public:
-    int decode(const ElementList& run, std::uint32_t barCount) override;
+    Code11Decoder();
     std::uint32_t symbology() const override { return SYM_CODE11; }
 
 private:
-    int readStartStop(const ElementList& run, std::uint32_t characters);
-    int decodeMiddle(const ElementList& run, std::uint32_t characters);
+    int readEnds(std::uint8_t firstPattern, std::uint8_t lastPattern) override;
+    std::uint8_t dataCharacterOf(std::uint8_t pattern) const override;
+    char startCharacter() const override;
+    char stopCharacter() const override;
 };
 
 }  // namespace vantry
