@@ -103,14 +103,7 @@ Widths startBackwards() {
 }
 
 TEST(CodabarDecoder, DecodesRuns) {
-    struct Case {
-        const char* name;
-        Widths widths;
-        int status;
-        const char* data;
-        int forward;
-    };
-    const Case cases[] = {
+    const DecodeCase cases[] = {
         {"A1B, 12 bars and 23 elements", symbol("A1B"), DECODE_OK, "1", 1},
         {"A1B reversed", reversed(symbol("A1B")), DECODE_OK, "1", 0},
         {"16 bars and 31 elements", symbol("A12B"), DECODE_OK, "12", 1},
@@ -133,25 +126,11 @@ TEST(CodabarDecoder, DecodesRuns) {
         // A 32-bit character sum would wrap and make every element wide.
         {"widths near 2^32", symbol("A1B", 1000000000u, 3000000000u), DECODE_OK, "1", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DecodeOptions options;
-        CodabarDecoder decoder;
-        decoder.options = &options;
-        const Decoded got = decodeWidths(decoder, c.widths);
-        EXPECT_EQ(got.status, c.status);
-        EXPECT_EQ(got.data, c.data);
-        EXPECT_EQ(got.forward, c.forward);
-    }
+    expectDecodes<CodabarDecoder>(cases);
 }
 
 TEST(CodabarDecoder, RejectsCountsThatFitNoSymbol) {
-    struct Case {
-        const char* name;
-        Widths widths;
-        std::uint32_t barCount;
-    };
-    const Case cases[] = {
+    const BarCountCase cases[] = {
         {"16 bars with 30 elements", [] { Widths w = symbol("A12B"); w.pop_back(); return w; }(), 16},
         {"16 bars with 32 elements", [] { Widths w = symbol("A12B"); w.push_back(1); return w; }(), 16},
         {"bar count not a multiple of 4", symbol("A1B"), 13},
@@ -159,13 +138,7 @@ TEST(CodabarDecoder, RejectsCountsThatFitNoSymbol) {
         {"no elements", Widths{}, 0},
         {"huge bar count", symbol("A1B"), 4294967292u},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DecodeOptions options;
-        CodabarDecoder decoder;
-        decoder.options = &options;
-        EXPECT_EQ(decodeWidths(decoder, c.widths, c.barCount).status, DECODE_BAD_SHAPE);
-    }
+    expectBadShapes<CodabarDecoder>(cases);
 }
 
 TEST(CodabarDecoder, StartStopOptionFramesTheTextInSymbolOrder) {

@@ -77,14 +77,7 @@ Widths oddGaps() {
 }
 
 TEST(Code11Decoder, DecodesRuns) {
-    struct Case {
-        const char* name;
-        Widths widths;
-        int status;
-        const char* data;
-        int forward;
-    };
-    const Case cases[] = {
+    const DecodeCase cases[] = {
         {"S7S, 9 bars and 17 elements", symbol("S7S"), DECODE_OK, "7", 1},
         {"S7S reversed", reversed(symbol("S7S")), DECODE_OK, "7", 0},
         {"12 bars and 23 elements", symbol("S12S"), DECODE_OK, "12", 1},
@@ -107,25 +100,11 @@ TEST(Code11Decoder, DecodesRuns) {
         // A 32-bit character sum would wrap and make every element wide.
         {"widths near 2^32", symbol("S7S", 1000000000u, 3000000000u), DECODE_OK, "7", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DecodeOptions options;
-        Code11Decoder decoder;
-        decoder.options = &options;
-        const Decoded got = decodeWidths(decoder, c.widths);
-        EXPECT_EQ(got.status, c.status);
-        EXPECT_EQ(got.data, c.data);
-        EXPECT_EQ(got.forward, c.forward);
-    }
+    expectDecodes<Code11Decoder>(cases);
 }
 
 TEST(Code11Decoder, RejectsCountsThatFitNoSymbol) {
-    struct Case {
-        const char* name;
-        Widths widths;
-        std::uint32_t barCount;
-    };
-    const Case cases[] = {
+    const BarCountCase cases[] = {
         {"12 bars with 22 elements", [] { Widths w = symbol("S12S"); w.pop_back(); return w; }(), 12},
         {"12 bars with 24 elements", [] { Widths w = symbol("S12S"); w.push_back(1); return w; }(), 12},
         {"bar count not a multiple of 3", symbol("S7S"), 10},
@@ -133,13 +112,7 @@ TEST(Code11Decoder, RejectsCountsThatFitNoSymbol) {
         {"no elements", Widths{}, 0},
         {"huge bar count", symbol("S7S"), 4294967295u},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DecodeOptions options;
-        Code11Decoder decoder;
-        decoder.options = &options;
-        EXPECT_EQ(decodeWidths(decoder, c.widths, c.barCount).status, DECODE_BAD_SHAPE);
-    }
+    expectBadShapes<Code11Decoder>(cases);
 }
 
 TEST(Code11Decoder, OptionsShapeTheText) {

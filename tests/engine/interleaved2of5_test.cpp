@@ -80,14 +80,7 @@ Widths badPatterns(std::string_view bars, std::string_view spaces) {
 }
 
 TEST(Interleaved2of5Decoder, DecodesRuns) {
-    struct Case {
-        const char* name;
-        Widths widths;
-        int status;
-        const char* data;
-        int forward;
-    };
-    const Case cases[] = {
+    const DecodeCase cases[] = {
         {"one pair, 9 bars and 17 elements", symbol("12"), DECODE_OK, "12", 1},
         {"several pairs at ratio 2", symbol("123456", 2, 4), DECODE_OK, "123456", 1},
         {"every digit in both places", symbol("01234567899876543210", 3, 8), DECODE_OK, "01234567899876543210", 1},
@@ -108,25 +101,11 @@ TEST(Interleaved2of5Decoder, DecodesRuns) {
         // A 32-bit pair sum would wrap and make every element wide.
         {"widths near 2^32", symbol("12", 1000000000u, 3000000000u), DECODE_OK, "12", 1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DecodeOptions options;
-        Interleaved2of5Decoder decoder;
-        decoder.options = &options;
-        const Decoded got = decodeWidths(decoder, c.widths);
-        EXPECT_EQ(got.status, c.status);
-        EXPECT_EQ(got.data, c.data);
-        EXPECT_EQ(got.forward, c.forward);
-    }
+    expectDecodes<Interleaved2of5Decoder>(cases);
 }
 
 TEST(Interleaved2of5Decoder, RejectsCountsThatFitNoSymbol) {
-    struct Case {
-        const char* name;
-        Widths widths;
-        std::uint32_t barCount;
-    };
-    const Case cases[] = {
+    const BarCountCase cases[] = {
         {"8 bars", symbol("12"), 8},
         {"10 bars", symbol("12"), 10},
         {"4 bars: start and stop alone", Widths{1, 1, 1, 1, 3, 1, 1}, 4},
@@ -136,13 +115,7 @@ TEST(Interleaved2of5Decoder, RejectsCountsThatFitNoSymbol) {
         {"14 bars with the elements of 9", symbol("12"), 14},
         {"huge bar count", symbol("12"), 4294967294u},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DecodeOptions options;
-        Interleaved2of5Decoder decoder;
-        decoder.options = &options;
-        EXPECT_EQ(decodeWidths(decoder, c.widths, c.barCount).status, DECODE_BAD_SHAPE);
-    }
+    expectBadShapes<Interleaved2of5Decoder>(cases);
 }
 
 TEST(Interleaved2of5Decoder, CheckDigitOptionsShapeTheText) {

@@ -1,6 +1,8 @@
 // Building runs from width lists and decoding them, for decoder tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -54,6 +56,49 @@ inline Decoded decodeWidths(SymbologyDecoder& decoder, const Widths& widths, std
 
 inline Decoded decodeWidths(SymbologyDecoder& decoder, const Widths& widths) {
     return decodeWidths(decoder, widths, barsOf(widths));
+}
+
+// A run and what decoding it gives: the status, and on success the data and
+// the direction (-1 on failure).
+struct DecodeCase {
+    const char* name;
+    Widths widths;
+    int status;
+    const char* data;
+    int forward;
+};
+
+// Decodes every case with a fresh Decoder under the default options.
+template <typename Decoder, std::size_t N>
+void expectDecodes(const DecodeCase (&cases)[N]) {
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodeOptions options;
+        Decoder decoder;
+        decoder.options = &options;
+        const Decoded got = decodeWidths(decoder, c.widths);
+        EXPECT_EQ(got.status, c.status);
+        EXPECT_EQ(got.data, c.data);
+        EXPECT_EQ(got.forward, c.forward);
+    }
+}
+
+// A run offered with a bar count that fits no symbol of the decoder's.
+struct BarCountCase {
+    const char* name;
+    Widths widths;
+    std::uint32_t barCount;
+};
+
+template <typename Decoder, std::size_t N>
+void expectBadShapes(const BarCountCase (&cases)[N]) {
+    for (const BarCountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodeOptions options;
+        Decoder decoder;
+        decoder.options = &options;
+        EXPECT_EQ(decodeWidths(decoder, c.widths, c.barCount).status, DECODE_BAD_SHAPE);
+    }
 }
 
 }  // namespace vantry::test
