@@ -59,7 +59,8 @@ int finderKind(const DataBarFinderPixels& f, std::uint64_t total, const DataBarF
     // modules, the two middle ones ten to twelve.
     const std::uint64_t tail = f[3] + f[4];
     const std::uint64_t middle = f[1] + f[2];
-    if (total == 0 || tail * m > 3 * total || tail * m * 2 < total || middle * m < 9 * total || middle * m > 13 * total) {
+    if (total == 0 || tail * m > 3 * total || tail * m * 2 < total || middle * m < 9 * total ||
+        middle * m > 13 * total) {
         return kNoFinderKind;
     }
     const auto modules = [&](std::uint64_t pixels) {

@@ -44,36 +44,21 @@ std::string_view patternOf(char c) {
 
 // Characters separated by narrow inter-character spaces, all at one module width.
 Widths symbol(std::string_view text, std::uint32_t narrow = 1, std::uint32_t wide = 3) {
-    Widths widths;
-    for (char c : text) {
-        if (!widths.empty()) widths.push_back(narrow);
-        appendPattern(widths, patternOf(c), narrow, wide);
-    }
-    return widths;
+    return charactersInRow(patternOf, text, narrow, wide);
 }
 
 std::string backwards(std::string_view pattern) { return std::string(pattern.rbegin(), pattern.rend()); }
 
 // Each character at its own module width: 1/3, then 4/10, then 2/5.
 Widths driftingSymbol() {
-    Widths widths;
-    appendPattern(widths, patternOf('A'), 1, 3);
-    widths.push_back(1);
-    appendPattern(widths, patternOf('7'), 4, 10);
-    widths.push_back(4);
-    appendPattern(widths, patternOf('B'), 2, 5);
-    return widths;
+    return drawCharacters({{patternOf('A'), 1, 3, 1}, {patternOf('7'), 4, 10, 4}, {patternOf('B'), 2, 5, 0}});
 }
 
 // Narrow 22 and wide 25 put the threshold of "1" (5/32 of 160) exactly on 25.
 Widths tiedSymbol(std::uint32_t firstNarrow) {
-    Widths widths;
-    appendPattern(widths, patternOf('A'), 1, 3);
-    widths.push_back(22);
-    appendPattern(widths, patternOf('1'), 22, 25);
+    Widths widths =
+        drawCharacters({{patternOf('A'), 1, 3, 22}, {patternOf('1'), 22, 25, 22}, {patternOf('B'), 1, 3, 0}});
     widths[8] = firstNarrow;
-    widths.push_back(22);
-    appendPattern(widths, patternOf('B'), 1, 3);
     return widths;
 }
 

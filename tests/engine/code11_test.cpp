@@ -37,34 +37,19 @@ std::string_view patternOf(char c) {
 // Characters separated by narrow inter-character spaces, all at one module
 // width. "6" written where S belongs is S read backwards.
 Widths symbol(std::string_view text, std::uint32_t narrow = 1, std::uint32_t wide = 3) {
-    Widths widths;
-    for (char c : text) {
-        if (!widths.empty()) widths.push_back(narrow);
-        appendPattern(widths, patternOf(c), narrow, wide);
-    }
-    return widths;
+    return charactersInRow(patternOf, text, narrow, wide);
 }
 
 // Each character at its own module width: 1/3, then 5/11, then 2/5.
 Widths driftingSymbol() {
-    Widths widths;
-    appendPattern(widths, patternOf('S'), 1, 3);
-    widths.push_back(1);
-    appendPattern(widths, patternOf('4'), 5, 11);
-    widths.push_back(5);
-    appendPattern(widths, patternOf('S'), 2, 5);
-    return widths;
+    return drawCharacters({{patternOf('S'), 1, 3, 1}, {patternOf('4'), 5, 11, 5}, {patternOf('S'), 2, 5, 0}});
 }
 
 // Narrow 33 and wide 40 put the threshold of "0" (10/43 of 172) exactly on 40.
 Widths tiedSymbol(std::uint32_t firstNarrow) {
-    Widths widths;
-    appendPattern(widths, patternOf('S'), 1, 3);
-    widths.push_back(33);
-    appendPattern(widths, patternOf('0'), 33, 40);
+    Widths widths =
+        drawCharacters({{patternOf('S'), 1, 3, 33}, {patternOf('0'), 33, 40, 33}, {patternOf('S'), 1, 3, 0}});
     widths[6] = firstNarrow;
-    widths.push_back(33);
-    appendPattern(widths, patternOf('S'), 1, 3);
     return widths;
 }
 

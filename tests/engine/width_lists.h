@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,36 @@ inline Decoded decodeWidths(SymbologyDecoder& decoder, const Widths& widths, std
 
 inline Decoded decodeWidths(SymbologyDecoder& decoder, const Widths& widths) {
     return decodeWidths(decoder, widths, barsOf(widths));
+}
+
+// One character of a discrete symbology drawn at its own widths, followed by
+// an inter-character space of gapAfter (none after the last).
+struct DrawnCharacter {
+    std::string_view pattern;  // 'n' and 'w' flags, bar first
+    std::uint32_t narrow;
+    std::uint32_t wide;
+    std::uint32_t gapAfter;
+};
+
+inline Widths drawCharacters(std::initializer_list<DrawnCharacter> characters) {
+    Widths widths;
+    for (const DrawnCharacter& c : characters) {
+        appendPattern(widths, c.pattern, c.narrow, c.wide);
+        if (c.gapAfter != 0) widths.push_back(c.gapAfter);
+    }
+    return widths;
+}
+
+// The characters of text, patternOf(c) each, separated by narrow
+// inter-character spaces, all at one module width.
+template <typename PatternOf>
+Widths charactersInRow(PatternOf patternOf, std::string_view text, std::uint32_t narrow, std::uint32_t wide) {
+    Widths widths;
+    for (char c : text) {
+        if (!widths.empty()) widths.push_back(narrow);
+        appendPattern(widths, patternOf(c), narrow, wide);
+    }
+    return widths;
 }
 
 // A run and what decoding it gives: the status, and on success the data and
