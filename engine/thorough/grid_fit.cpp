@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace vantry {
 namespace {
@@ -225,9 +226,54 @@ void GridFit::boxProfile(double span, double from, double to) {
     const double last = static_cast<double>(light_.size() - 1);
     const auto first = static_cast<std::size_t>(std::clamp(std::floor(from), 0.0, last));
     const auto end = static_cast<std::size_t>(std::clamp(std::ceil(to), 0.0, last)) + 1;
-    for (std::size_t i = first; i < end; ++i) {
+    const double half = 0.5 * span;
+    // Both ends of every sample's box lie the same whole number of samples
+    // from it, unless half a span falls within rounding of a whole number:
+    // then the sample each end lies in is looked up one by one. Where the
+    // lookups need no clamping they read the integral at fixed offsets, the
+    // same arithmetic as integralAt without its per-sample branch and floor.
+    const double below = std::floor(-half);
+    const double above = std::floor(half);
+    constexpr double kRounding = 1e-6;
+    const bool fixedOffsets = half - above > kRounding && above + 1.0 - half > kRounding &&
+                              end <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+    // The samples whose boxes lie inside the profile with a sample after
+    // them: from -below on, and before last - above.
+    std::size_t i = first;
+    const auto index = [&](double at) { return static_cast<std::size_t>(std::clamp(at, 0.0, last + 1.0)); };
+    const std::size_t innerBegin = fixedOffsets ? std::max(first, index(-below)) : end;
+    const std::size_t innerEnd = fixedOffsets ? std::min(end, index(last - above)) : end;
+    for (; i < std::min(innerBegin, end); ++i) {
         const auto x = static_cast<double>(i);
-        boxed_[i] = (integralAt(x + 0.5 * span) - integralAt(x - 0.5 * span)) / span;
+        boxed_[i] = (integralAt(x + half) - integralAt(x - half)) / span;
+    }
+    if (i < innerEnd) {
+        // Indices as 32-bit integers and the ends' lights taken through
+        // pointers moved by the offsets, so that the loop vectorises.
+        const auto lowOffset = static_cast<std::ptrdiff_t>(below);
+        const auto highOffset = static_cast<std::ptrdiff_t>(above);
+        const double* integralLow = integral_.data() + lowOffset;
+        const double* integralHigh = integral_.data() + highOffset;
+        const float* lightLow = light_.data() + lowOffset;
+        const float* lightHigh = light_.data() + highOffset;
+        double* boxed = boxed_.data();
+        const auto innerFirst = static_cast<std::int32_t>(i);
+        const auto innerLast = static_cast<std::int32_t>(innerEnd);
+        for (std::int32_t j = innerFirst; j < innerLast; ++j) {
+            const auto x = static_cast<double>(j);
+            const double tHigh = (x + half) - (x + above);
+            const double tLow = (x - half) - (x + below);
+            const double high = integralHigh[j] + lightHigh[j] * tHigh +
+                                0.5 * (lightHigh[j + 1] - lightHigh[j]) * tHigh * tHigh;
+            const double low =
+                integralLow[j] + lightLow[j] * tLow + 0.5 * (lightLow[j + 1] - lightLow[j]) * tLow * tLow;
+            boxed[j] = (high - low) / span;
+        }
+        i = innerEnd;
+    }
+    for (; i < end; ++i) {
+        const auto x = static_cast<double>(i);
+        boxed_[i] = (integralAt(x + half) - integralAt(x - half)) / span;
     }
 }
 
