@@ -57,6 +57,10 @@ public:
         return {&code39_, &interleaved2of5_, &codabar_, &code11_};
     }
 
+    // How many rows of stacked symbols lines have kept for others to
+    // complete since the options were last set.
+    std::uint32_t rowsKept() const { return dataBarExpanded_.rowsKept(); }
+
 private:
     LineShare lineShare_;
     // Constructed in this order, destroyed in reverse.

@@ -5,6 +5,9 @@
 namespace vantry {
 namespace {
 
+// Rows of this many pairs or more are counted (rowsKept).
+constexpr std::uint32_t kRowPairsToNote = 2;
+
 constexpr std::uint32_t kLeftOffset = 0;
 constexpr std::uint32_t kFinderOffset = kExpandedCharacterElements;
 constexpr std::uint32_t kRightOffset = kFinderOffset + kExpandedFinderElements;
@@ -85,6 +88,7 @@ std::uint32_t characterCount(std::uint16_t checkValue) {
 
 void DataBarExpandedDecoder::forgetRows() {
     for (auto& readings : kept_) readings.fill(Kept{});
+    rowsKept_ = 0;
 }
 
 int DataBarExpandedDecoder::locate(const ElementList& line, std::int32_t& first, std::int32_t& last) {
@@ -175,6 +179,9 @@ void DataBarExpandedDecoder::keepRow(const Row& row) {
     // A row begins after a guard bar; pairs found elsewhere are too likely
     // pieces of other print to be kept.
     if (!row.guardBefore) return;
+    // A row of two pairs or more is a stacked symbol's, for other lines to
+    // complete; one pair alone is as often a piece of other print.
+    if (row.count >= kRowPairsToNote) ++rowsKept_;
     for (std::uint32_t p = 0; p < row.count; ++p) {
         const ExpandedPair& pair = row.pairs[p];
         auto& readings = kept_[finderCode(pair.finder)];

@@ -38,6 +38,9 @@ public:
 
     // Forgets the pairs of earlier lines; called when a decode starts.
     void forgetRows();
+    // How many rows of two pairs or more lines have kept since: a stacked
+    // symbol's rows, which other lines along its bars may complete.
+    std::uint32_t rowsKept() const { return rowsKept_; }
 
 private:
     // The pairs of one row, as found along a line.
@@ -66,6 +69,7 @@ private:
         std::uint32_t seen = 0;
     };
     std::array<std::array<Kept, kReadingsPerFinder>, 2 * kExpandedFinderKinds> kept_{};
+    std::uint32_t rowsKept_ = 0;
 };
 
 }  // namespace vantry

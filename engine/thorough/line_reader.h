@@ -29,6 +29,10 @@ public:
     // modules (0 for the other symbologies).
     double misfit() const { return misfit_; }
 
+    // How many rows of stacked symbols lines have kept for other lines to
+    // complete during this decode.
+    std::uint32_t rowsKept() const { return decoders_.rowsKept(); }
+
 private:
     bool searchLine(const ElementList& elements, bool openStart, bool openEnd, BarcodeResult& result,
                     std::int32_t& first, std::int32_t& last);

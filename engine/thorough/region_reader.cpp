@@ -33,7 +33,9 @@ constexpr std::uint32_t kMaxLinesPerRegion = 48;
 // No reading is accepted before this many lines of a mode have been read,
 // so that lines reading the same bars differently get their say.
 constexpr std::uint32_t kLinesBeforeAccepting = 24;
-// A mode whose first lines read nothing at all is given up.
+// A mode whose first lines read nothing at all is given up, unless they
+// kept rows of a stacked symbol: its other rows lie further along the bars
+// than the first lines reach.
 constexpr std::uint32_t kLinesBeforeGivingUp = 8;
 // The Code 128 grid, dearer than the EAN/UPC one (the module width and
 // character count are searched at every end bar), is given up sooner: on a
@@ -248,6 +250,7 @@ bool RegionReader::readCorrected(bool openStart, bool openEnd, std::int32_t& fir
 
 bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode, std::uint32_t maxLines) {
     const double spacing = lineSpacing(region);
+    const std::uint32_t rowsKeptBefore = lineReader_.rowsKept();
     bool readAny = false;
     for (std::uint32_t k = 0; k < maxLines; ++k) {
         const double v = lineOffset(k, spacing);
@@ -259,7 +262,7 @@ bool RegionReader::readLines(const ScanRegion& region, const SamplingMode& mode,
             votes_.add(lineResult_, barCount, hit);
         }
         if (readAny && k + 1 >= kLinesBeforeAccepting && votes_.winner(*options_, extraVotes_) != nullptr) return true;
-        if (!readAny && k + 1 >= kLinesBeforeGivingUp) return false;
+        if (!readAny && k + 1 >= kLinesBeforeGivingUp && lineReader_.rowsKept() == rowsKeptBefore) return false;
     }
     return votes_.winner(*options_, extraVotes_) != nullptr;
 }

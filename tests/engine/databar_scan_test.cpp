@@ -128,6 +128,20 @@ TEST(DataBarScan, StackedFormsRead) {
     }
 }
 
+// Modules of a pixel: the locator sees the rows of a small stacked symbol as
+// one region, whose first lines cross one row only; the rows they keep
+// carry the reading on to lines that cross the others.
+TEST(DataBarScan, ExpandedStackedOfOnePixelModulesReadTryingHarder) {
+    for (const std::uint32_t segments : {4u, 2u}) {
+        SCOPED_TRACE(std::to_string(segments) + " segments a row");
+        RenderSpec spec = dataBar(SYM_DATABAR_EXPANDED, "[10]123456A1234A[15]991231", 1);
+        spec.segmentsPerRow = segments;
+        const auto reads = scan(placedAndRotated(render(spec), 0), familyOptions(true));
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].data, "10123456A1234A\x1d" "15991231");
+    }
+}
+
 // With more symbols wanted, a stacked symbol read from one row is not
 // reported again from another.
 TEST(DataBarScan, StackedSymbolReportedOnce) {
