@@ -18,23 +18,41 @@ void sampleProfile(const GreyImage& image, const ProfileLine& line, std::vector<
     const double maxY = static_cast<double>(image.height) - 1.0;
     const std::uint8_t* pixels = image.pixels;
     const std::size_t stride = image.width;
-    for (std::uint32_t i = 0; i < line.count; ++i) {
+    const auto pointAt = [&](std::uint32_t i, std::int32_t j) {
         const Vec2 centre = line.start + line.step * static_cast<double>(i);
+        return centre + line.spread * static_cast<double>(j);
+    };
+    const auto inside = [&](Vec2 p) { return p.x >= 0.0 && p.x < maxX && p.y >= 0.0 && p.y < maxY; };
+    const auto bilinear = [&](Vec2 p) {
+        const auto x0 = static_cast<std::uint32_t>(p.x);
+        const auto y0 = static_cast<std::uint32_t>(p.y);
+        const double fx = p.x - x0;
+        const double fy = p.y - y0;
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y0) * stride + x0;
+        const double top = row[0] + fx * (row[1] - row[0]);
+        const double bottom = row[stride] + fx * (row[stride + 1] - row[stride]);
+        return static_cast<float>(top + fy * (bottom - top));
+    };
+    // Each coordinate of a point is rounded from sums that grow or shrink
+    // steadily with i and j, so the points lie within the box of the four
+    // corner points computed alike: when those are inside, every point is.
+    if (line.count > 0) {
+        const std::uint32_t last = line.count - 1;
+        if (inside(pointAt(0, -half)) && inside(pointAt(0, half)) && inside(pointAt(last, -half)) &&
+            inside(pointAt(last, half))) {
+            for (std::uint32_t i = 0; i < line.count; ++i) {
+                float sum = 0.0f;
+                for (std::int32_t j = -half; j <= half; ++j) sum += bilinear(pointAt(i, j));
+                profile[i] = sum * weight;
+            }
+            return;
+        }
+    }
+    for (std::uint32_t i = 0; i < line.count; ++i) {
         float sum = 0.0f;
         for (std::int32_t j = -half; j <= half; ++j) {
-            const Vec2 p = centre + line.spread * static_cast<double>(j);
-            if (p.x >= 0.0 && p.x < maxX && p.y >= 0.0 && p.y < maxY) {
-                const auto x0 = static_cast<std::uint32_t>(p.x);
-                const auto y0 = static_cast<std::uint32_t>(p.y);
-                const double fx = p.x - x0;
-                const double fy = p.y - y0;
-                const std::uint8_t* row = pixels + static_cast<std::size_t>(y0) * stride + x0;
-                const double top = row[0] + fx * (row[1] - row[0]);
-                const double bottom = row[stride] + fx * (row[stride + 1] - row[stride]);
-                sum += static_cast<float>(top + fy * (bottom - top));
-            } else {
-                sum += greyAt(image, p.x, p.y);
-            }
+            const Vec2 p = pointAt(i, j);
+            sum += inside(p) ? bilinear(p) : greyAt(image, p.x, p.y);
         }
         profile[i] = sum * weight;
     }
