@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "engine/symbologies/code128_table.h"
 #include "engine/thorough/end_bars.h"
@@ -118,14 +119,15 @@ Code128Grid::EndPattern endPattern(const std::vector<double>& window, std::int32
     };
     std::vector<double> blurred(window.size());
     blurModules(blurWeights(kFitBlur), static_cast<std::uint32_t>(n), lightAt, blurred.data());
-    Code128Grid::EndPattern pattern;
+    std::vector<double> centres;
+    std::vector<double> light;
     for (std::int32_t i = 0; i < n; ++i) {
         if (window[static_cast<std::size_t>(i)] == kUnknownLight) continue;
         const double centre = i + 0.5 - edgeAt;
-        pattern.centres.push_back(mirrored ? -centre : centre);
-        pattern.light.push_back(blurred[static_cast<std::size_t>(i)]);
+        centres.push_back(mirrored ? -centre : centre);
+        light.push_back(blurred[static_cast<std::size_t>(i)]);
     }
-    return pattern;
+    return Code128Grid::EndPattern(std::move(centres), std::move(light));
 }
 
 // The quiet zone and the start's modules the three starts share.
@@ -167,20 +169,20 @@ Code128Grid::EndFit Code128Grid::fitEnd(const EndPattern& pattern, double edge, 
     best.fit = -2.0;
     const double largest = barWidth / kLeastEndBarModules;
     for (double m = std::max(kMinModuleSamples, barWidth / kMostEndBarModules); m <= largest; m *= kCoarseRatio) {
-        const double f = fit_.patternFit(pattern.centres, pattern.light, edge, m);
+        const double f = fit_.patternFit(pattern, edge, m);
         if (f > best.fit) best = {f, m, edge};
     }
     if (best.fit < kMinCoarseEndFit) return best;
     const EndFit coarse = best;
     for (std::int32_t j = -kShiftSteps; j <= kShiftSteps; ++j) {
         const double at = coarse.edge + j * kFineShift * coarse.module;
-        const double f = fit_.patternFit(pattern.centres, pattern.light, at, coarse.module);
+        const double f = fit_.patternFit(pattern, at, coarse.module);
         if (f > best.fit) best = {f, coarse.module, at};
     }
     const EndFit shifted = best;
     for (std::int32_t i = -kFineSteps; i <= kFineSteps; ++i) {
         const double m = shifted.module * (1.0 + i * kFineRatio);
-        const double f = fit_.patternFit(pattern.centres, pattern.light, shifted.edge, m);
+        const double f = fit_.patternFit(pattern, shifted.edge, m);
         if (f > best.fit) best = {f, m, shifted.edge};
     }
     return best;

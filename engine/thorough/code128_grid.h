@@ -38,10 +38,7 @@ public:
     // What the modules about one of a symbol's edges show whatever its
     // characters: their centres from the edge, in modules, and their light
     // under the fitting blur.
-    struct EndPattern {
-        std::vector<double> centres;
-        std::vector<double> light;
-    };
+    using EndPattern = ModulePattern;
     // The module width and the edge at which an end pattern fits a profile
     // best, and how well.
     struct EndFit {

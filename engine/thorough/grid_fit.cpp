@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vantry {
 namespace {
@@ -323,24 +324,64 @@ void GridFit::sample(double start, double moduleWidth, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) modules_[i] = moduleLight(start, end, count, i);
 }
 
-double GridFit::patternFit(const std::vector<double>& centres, const std::vector<double>& expected, double origin,
-                           double moduleWidth) const {
+ModulePattern::ModulePattern(std::vector<double> centres, std::vector<double> light)
+    : centres_(std::move(centres)), light_(std::move(light)) {
+    if (!centres_.empty()) {
+        const auto [low, high] = std::minmax_element(centres_.begin(), centres_.end());
+        lowest_ = *low;
+        highest_ = *high;
+    }
+    for (const double y : light_) {
+        lightSum_ += y;
+        lightSquares_ += y * y;
+    }
+}
+
+double GridFit::patternFit(const ModulePattern& pattern, double origin, double moduleWidth) const {
     // One pass: Pearson's correlation from running sums. Modules beyond the
     // profile (a quiet zone cut by the image border) are left out.
+    const std::vector<double>& centres = pattern.centres();
+    const std::vector<double>& expected = pattern.light();
     const double span = kCentreFraction * moduleWidth;
     const double last = static_cast<double>(light_.size() - 1);
+    const auto startOf = [&](double centre) { return origin + (centre - 0.5 * kCentreFraction) * moduleWidth; };
     double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
-    for (std::size_t i = 0; i < centres.size(); ++i) {
-        const double a = origin + (centres[i] - 0.5 * kCentreFraction) * moduleWidth;
-        if (a < 0.0 || a + span > last) continue;
-        const double x = (integralAt(a + span) - integralAt(a)) / span;
-        const double y = expected[i];
-        n += 1.0;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        syy += y * y;
-        sxy += x * y;
+    // The modules' starts follow their centres in order, so when the
+    // outermost lie inside the profile with a sample after them all do, none
+    // is left out, and the expected lights' sums are the pattern's own.
+    const double lowestStart = startOf(moduleWidth > 0.0 ? pattern.lowest() : pattern.highest());
+    const double highestStart = startOf(moduleWidth > 0.0 ? pattern.highest() : pattern.lowest());
+    if (lowestStart >= 0.0 && highestStart + span < last) {
+        const double* integral = integral_.data();
+        const float* light = light_.data();
+        const auto integralInside = [&](double x) {
+            const auto k = static_cast<std::size_t>(x);
+            const double t = x - static_cast<double>(k);
+            return integral[k] + light[k] * t + 0.5 * (light[k + 1] - light[k]) * t * t;
+        };
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            const double a = startOf(centres[i]);
+            const double x = (integralInside(a + span) - integralInside(a)) / span;
+            sx += x;
+            sxx += x * x;
+            sxy += x * expected[i];
+        }
+        n = static_cast<double>(centres.size());
+        sy = pattern.lightSum();
+        syy = pattern.lightSquares();
+    } else {
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            const double a = startOf(centres[i]);
+            if (a < 0.0 || a + span > last) continue;
+            const double x = (integralAt(a + span) - integralAt(a)) / span;
+            const double y = expected[i];
+            n += 1.0;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            syy += y * y;
+            sxy += x * y;
+        }
     }
     if (2.0 * n < static_cast<double>(centres.size())) return 0.0;
     const double spreadX = sxx - sx * sx / n;

@@ -16,6 +16,30 @@ namespace vantry {
 // this closely.
 constexpr double kMinGridFit = 0.6;
 
+// A short pattern of modules about a point: their centres, in modules from
+// it (negative before it), and the light expected there; with the extreme
+// centres and the sums of the lights, which every fit of it uses.
+class ModulePattern {
+public:
+    ModulePattern() = default;
+    ModulePattern(std::vector<double> centres, std::vector<double> light);
+
+    const std::vector<double>& centres() const { return centres_; }
+    const std::vector<double>& light() const { return light_; }
+    double lowest() const { return lowest_; }
+    double highest() const { return highest_; }
+    double lightSum() const { return lightSum_; }
+    double lightSquares() const { return lightSquares_; }
+
+private:
+    std::vector<double> centres_;
+    std::vector<double> light_;
+    double lowest_ = 0.0;
+    double highest_ = 0.0;
+    double lightSum_ = 0.0;      // summed in the pattern's order
+    double lightSquares_ = 0.0;
+};
+
 class GridFit {
 public:
     GridFit();
@@ -47,11 +71,8 @@ public:
     double sampledFit();
 
     // How well the profile around origin follows a short pattern of modules
-    // of width moduleWidth: the modules centred centres[i] modules from
-    // origin (negative before it) against the light expected there. Half
-    // of them at least must lie inside the profile.
-    double patternFit(const std::vector<double>& centres, const std::vector<double>& expected, double origin,
-                      double moduleWidth) const;
+    // of width moduleWidth. Half of them at least must lie inside the profile.
+    double patternFit(const ModulePattern& pattern, double origin, double moduleWidth) const;
 
 private:
     double knownModulesFit(std::uint32_t modules, double start, double end) const;
