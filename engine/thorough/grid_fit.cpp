@@ -40,7 +40,7 @@ constexpr double kBendEndStep = 0.25;
 
 }  // namespace
 
-GridFit::GridFit() : fitWeights_(blurWeights(kFitBlur)) {}
+GridFit::GridFit(double blur) : fitWeights_(blurWeights(blur)) {}
 
 void GridFit::setProfile(const std::vector<float>& profile, bool inverted) {
     light_.resize(profile.size());

@@ -18,7 +18,8 @@ constexpr double kMinGridFit = 0.6;
 
 class GridFit {
 public:
-    GridFit();
+    // The known modules are modelled under a blur of this deviation (in modules).
+    explicit GridFit(double blur = kFitBlur);
 
     // Whether fit may bend the grid, for long symbols in perspective whose
     // every digit is checked by the parity pattern and a check digit; short

@@ -10,8 +10,17 @@ using namespace ean_grid;
 static_assert(kDigitModules <= kMostPatternModules);
 
 constexpr std::uint32_t kBentSymbologies = SYM_EAN13 | SYM_UPCA;
+// Under heavy blur the known modules are modelled under this blur
+// (standard deviation, in modules), and a grid is read only when they
+// follow it at least this closely.
+constexpr double kHeavyFitBlur = 1.2;
+constexpr double kMinHeavyGridFit = 0.3;
+// Of a line's EAN-13/UPC-A grids fitted so, this many (the best fitted)
+// are read: the reading is dear, and a symbol's grid fits better than
+// those of its neighbouring end bars.
+constexpr std::size_t kHeavyBlurGrids = 2;
 
-ModuleGrid::ModuleGrid() : digitWeights_(patternWeights()) {}
+ModuleGrid::ModuleGrid() : heavyFit_(kHeavyFitBlur), digitWeights_(patternWeights()) {}
 
 bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<double>& starts,
                       const GridReadOptions& options, GridReading& reading) {
@@ -30,6 +39,64 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
                 if (readBetween(layout, starts[first], starts[last + 1], reading)) return true;
             }
         }
+    }
+    return readHeavyBlur(profile, starts, options, reading);
+}
+
+// Reads an EAN-13/UPC-A blurred too heavily for its digits to be matched
+// one by one: grids fitted between end bars as heavy blur shows the known
+// modules, the best read with all their digits chosen together.
+bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vector<double>& starts,
+                               const GridReadOptions& options, GridReading& reading) {
+    const std::uint32_t mask = options.mask & kBentSymbologies;
+    if (mask == 0) return false;
+    const Layout& layout = kLayouts[0];
+    static_assert(kLayouts[0].symbologies == kBentSymbologies);
+    if (!heavyListed_) {
+        markKnownModules(layout);
+        heavyFit_.listKnown(lightOf_, false);
+        heavyFit_.allowBends(true);
+        heavyListed_ = true;
+    }
+    bool profileSet = false;
+    std::size_t kept = 0;
+    for (const std::size_t first : firstBars_) {
+        for (const std::size_t last : lastBars_) {
+            double module = 0.0;
+            if (!plausibleBlurredSpan(starts, first, last, layout.modules, layout.elements, options.openStart,
+                                      options.openEnd, module)) {
+                continue;
+            }
+            if (!profileSet) {
+                heavyFit_.setProfile(profile, options.inverted);
+                profileSet = true;
+            }
+            double s = starts[first];
+            double e = starts[last + 1];
+            if (!heavyFit_.fit(layout.modules, s, e)) continue;
+            heavyFit_.sample(s, (e - s) / layout.modules, layout.modules);
+            const double fit = heavyFit_.sampledFit();
+            if (fit < kMinHeavyGridFit) continue;
+            if (fitted_.size() <= kept) fitted_.resize(kept + 1);
+            FittedGrid& grid = fitted_[kept++];
+            grid.start = s;
+            grid.end = e;
+            grid.fit = fit;
+            grid.modules.assign(heavyFit_.modules().begin(), heavyFit_.modules().end());
+        }
+    }
+    const auto end = fitted_.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::sort(fitted_.begin(), end, [](const FittedGrid& a, const FittedGrid& b) { return a.fit > b.fit; });
+    std::vector<std::uint8_t>& bars = triedBars_;
+    for (std::size_t i = 0; i < std::min(kept, kHeavyBlurGrids); ++i) {
+        const FittedGrid& grid = fitted_[i];
+        double fit = 0.0;
+        if (!heavy_.read(grid.modules, mask, bars, fit)) continue;
+        drawModules(bars, reading.elements);
+        reading.start = grid.start;
+        reading.end = grid.end;
+        reading.misfit = 1.0 - fit;
+        return true;
     }
     return false;
 }
