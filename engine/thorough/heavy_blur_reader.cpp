@@ -41,6 +41,20 @@ constexpr double kMinHalfCorrelation = 0.9;
 // of deviations up to a module and a half made wrong readings lead by up
 // to 18 units.
 constexpr double kMinMargin = 20.0;
+// The best reading whose parity pattern and check digit hold may fit worse
+// than the best of all by no more than this, in the same units: noise makes
+// a reading that breaks them fit a little better now and then (by up to 1.5
+// in 99 of 100 lines of the renders), a symbol whose check digit is wrong
+// (or misread everywhere) by tens.
+constexpr double kMaxForcedGap = 4.0;
+// Readings are dropped while they are grown once their distance exceeds
+// this fraction of the sampled modules' spread (the sum of both halves'
+// squared deviations from their means). A reading that is taken has at
+// most 1 - kMinHalfCorrelation^2 = 0.19 of it, and any reading within
+// kMinMargin of it at most 1 + kMinMargin / 91 times that, 0.23: this
+// leaves room for the halves' spreads differing either way round.
+constexpr double kDropFraction = 0.3;
+static_assert(kDropFraction > (1.0 - kMinHalfCorrelation * kMinHalfCorrelation) * 1.25);
 // Fitted per half: a gain and an offset.
 constexpr double kFittedPerHalf = 2.0;
 
@@ -133,6 +147,7 @@ bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mas
     struct Found {
         Scored scored;
         std::size_t blur = 0;
+        double anyCost = 0.0;  // of the best reading, valid or not, under the same blur and way round
     };
     Found best;
     best.scored.cost = std::numeric_limits<double>::infinity();
@@ -141,9 +156,9 @@ bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mas
         if (reversedSymbol) std::reverse(seen_.begin(), seen_.end());
         for (std::size_t b = 0; b < weights_.size(); ++b) {
             const std::size_t before = finished_.size();
-            search(weights_[b], reversedSymbol, mask);
+            const double anyCost = search(weights_[b], reversedSymbol, mask);
             for (std::size_t i = before; i < finished_.size(); ++i) {
-                if (finished_[i].cost < best.scored.cost) best = {finished_[i], b};
+                if (finished_[i].cost < best.scored.cost) best = {finished_[i], b, anyCost};
             }
         }
     }
@@ -155,6 +170,11 @@ bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mas
     }
     const double perModule = best.scored.cost / (kModules - 2 * kFittedPerHalf);
     if (runnerUp - best.scored.cost < kMinMargin * perModule) return false;
+    // The check digit must hold for what the modules show, not be forced on
+    // them: where a reading that breaks it fits clearly better, the symbol
+    // is misread or misprinted, and the best reading that holds is only the
+    // nearest number that happens to.
+    if (best.scored.cost - best.anyCost > kMaxForcedGap * perModule) return false;
     // A reading that fits best under the widest blur tried may fit better
     // still under a wider one: the grid or the model is off, and the widest
     // blur hides it best. Such readings serve only as runners-up.
@@ -177,8 +197,9 @@ bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mas
 }
 
 // Grows readings piece by piece over seen_ under one blur; the finished ones
-// whose parity pattern and check digit hold go to finished_.
-void HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::uint32_t mask) {
+// whose parity pattern and check digit hold go to finished_. Returns the
+// distance of the best finished reading, whether they hold or not.
+double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::uint32_t mask) {
     // Running sums of the sampled light, for each half's fit.
     std::array<double, kModules + 1> sumS{};
     std::array<double, kModules + 1> sumSS{};
@@ -191,6 +212,17 @@ void HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::u
         return distance(n, sumS[to] - sumS[from], sumSS[to] - sumSS[from], h.sumE, h.sumEE, h.sumES);
     };
     const bool evenAllowed = (mask & SYM_EAN13) != 0;
+    // A reading whose distance so far exceeds this can be dropped: the
+    // distance only grows as modules are added, and it could neither be
+    // taken (both halves' correlations at least kMinHalfCorrelation leave at
+    // most 1 - r^2 of the spread) nor come close enough to the best to
+    // matter as its runner-up. On print and texture no reading stays below
+    // it for long, and the search ends early.
+    const double spread = (sumSS[kHalfSplit] - sumS[kHalfSplit] * sumS[kHalfSplit] / kHalfSplit) +
+                          (sumSS[kModules] - sumSS[kHalfSplit]) -
+                          (sumS[kModules] - sumS[kHalfSplit]) * (sumS[kModules] - sumS[kHalfSplit]) /
+                              (kModules - kHalfSplit);
+    const double dropAbove = kDropFraction * spread;
 
     beam_.assign(1, Hypothesis{});
     std::uint32_t at = 0;         // modules placed
@@ -260,10 +292,11 @@ void HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::u
                 }
                 n.cost = modelTo > kHalfSplit ? n.done + halfDistance(n, kHalfSplit, modelTo)
                                               : halfDistance(n, 0, modelTo);
-                next_.push_back(n);
+                if (n.cost <= dropAbove) next_.push_back(n);
             }
         }
         if (leftDigit) ++leftDigits;
+        if (next_.empty()) return std::numeric_limits<double>::infinity();
         if (next_.size() > kBeamWidth) {
             std::nth_element(next_.begin(), next_.begin() + kBeamWidth, next_.end(),
                              [](const Hypothesis& a, const Hypothesis& b) { return a.cost < b.cost; });
@@ -273,9 +306,12 @@ void HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::u
         at += quiet ? 0 : length;
         modelled = std::max(modelled, modelTo);
     }
+    double anyCost = std::numeric_limits<double>::infinity();
     for (const Hypothesis& h : beam_) {
+        anyCost = std::min(anyCost, h.cost);
         if (valid(h, mask)) finished_.push_back({h.bars, reversedSymbol, h.cost});
     }
+    return anyCost;
 }
 
 // Whether a finished reading's digits make a symbol of the kinds looked for:

@@ -19,6 +19,13 @@ constexpr double kMinHeavyGridFit = 0.3;
 // are read: the reading is dear, and a symbol's grid fits better than
 // those of its neighbouring end bars.
 constexpr std::size_t kHeavyBlurGrids = 2;
+// An end guard of single-module bars fades under heavy blur, and the edges
+// may end the symbol at the digit before it: the grid's end is also
+// searched this many modules further out (GridFit searches a module and a
+// half either way of where it starts), where the light beyond leaves this
+// much quiet zone.
+constexpr double kHeavyEndShift = 3.0;
+constexpr double kHeavyQuietModules = 5.0;
 
 ModuleGrid::ModuleGrid() : heavyFit_(kHeavyFitBlur), digitWeights_(patternWeights()) {}
 
@@ -40,7 +47,7 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
             }
         }
     }
-    return readHeavyBlur(profile, starts, options, reading);
+    return false;
 }
 
 // Reads an EAN-13/UPC-A blurred too heavily for its digits to be matched
@@ -49,7 +56,8 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
 bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vector<double>& starts,
                                const GridReadOptions& options, GridReading& reading) {
     const std::uint32_t mask = options.mask & kBentSymbologies;
-    if (mask == 0) return false;
+    if (mask == 0 || starts.size() < 4 || profile.size() < 4) return false;
+    findEndBars(starts, options.openStart, options.openEnd, firstBars_, lastBars_);
     const Layout& layout = kLayouts[0];
     static_assert(kLayouts[0].symbologies == kBentSymbologies);
     if (!heavyListed_) {
@@ -71,18 +79,32 @@ bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vec
                 heavyFit_.setProfile(profile, options.inverted);
                 profileSet = true;
             }
-            double s = starts[first];
-            double e = starts[last + 1];
-            if (!heavyFit_.fit(layout.modules, s, e)) continue;
-            heavyFit_.sample(s, (e - s) / layout.modules, layout.modules);
-            const double fit = heavyFit_.sampledFit();
-            if (fit < kMinHeavyGridFit) continue;
-            if (fitted_.size() <= kept) fitted_.resize(kept + 1);
-            FittedGrid& grid = fitted_[kept++];
-            grid.start = s;
-            grid.end = e;
-            grid.fit = fit;
-            grid.modules.assign(heavyFit_.modules().begin(), heavyFit_.modules().end());
+            // A faint end guard lost in the light beyond the end bar: the
+            // grid's end is searched further out too, where that light
+            // leaves a quiet zone beyond the shift.
+            const double before = starts[first] - (first > 0 ? starts[first - 1] : 0.0);
+            const double after = last + 2 < starts.size() ? starts[last + 2] - starts[last + 1] : 0.0;
+            const double roomNeeded = (kHeavyEndShift + kHeavyQuietModules) * module;
+            const bool openBefore = first == 1 && options.openStart;
+            const bool openAfter = last + 2 == starts.size() - 1 && options.openEnd;
+            for (const double startShift : {0.0, kHeavyEndShift}) {
+                if (startShift > 0.0 && (openBefore || before < roomNeeded)) continue;
+                for (const double endShift : {0.0, kHeavyEndShift}) {
+                    if (endShift > 0.0 && (openAfter || after < roomNeeded)) continue;
+                    double s = starts[first] - startShift * module;
+                    double e = starts[last + 1] + endShift * module;
+                    if (!heavyFit_.fit(layout.modules, s, e)) continue;
+                    heavyFit_.sample(s, (e - s) / layout.modules, layout.modules);
+                    const double fit = heavyFit_.sampledFit();
+                    if (fit < kMinHeavyGridFit) continue;
+                    if (fitted_.size() <= kept) fitted_.resize(kept + 1);
+                    FittedGrid& grid = fitted_[kept++];
+                    grid.start = s;
+                    grid.end = e;
+                    grid.fit = fit;
+                    grid.modules.assign(heavyFit_.modules().begin(), heavyFit_.modules().end());
+                }
+            }
         }
     }
     const auto end = fitted_.begin() + static_cast<std::ptrdiff_t>(kept);

@@ -9,9 +9,9 @@
 // digits (the guards, and each digit's first and last module), then every
 // digit's seven modules are compared with each digit's pattern as blur would
 // show it. The digits found are drawn as clean elements, for the decoders to
-// check as they check any other line. Where no grid reads that way, the
-// best-fitting EAN-13/UPC-A grids are read again under heavier blur, all
-// their digits chosen together (HeavyBlurReader).
+// check as they check any other line. Where that gives nothing, an
+// EAN-13/UPC-A blurred further is read on grids fitted as heavy blur shows
+// its guards, all its digits chosen together (HeavyBlurReader).
 #pragma once
 
 #include <array>
@@ -45,6 +45,12 @@ public:
     bool read(const std::vector<float>& profile, const std::vector<double>& starts, const GridReadOptions& options,
               GridReading& reading);
 
+    // Reads an EAN-13 or UPC-A (as options.mask allows) from the same kind
+    // of line blurred too heavily for read: past a module, where whole
+    // digits merge. For lines that read gives nothing the decoders accept.
+    bool readHeavyBlur(const std::vector<float>& profile, const std::vector<double>& starts,
+                       const GridReadOptions& options, GridReading& reading);
+
 private:
     using Layout = ean_grid::Layout;
 
@@ -53,8 +59,6 @@ private:
     void listKnownModules(const Layout& layout, bool reversed);
     bool readDigits(const Layout& layout, bool reversed, const BlurWeights& kernel,
                     std::vector<std::uint8_t>& bars, double& worst);
-    bool readHeavyBlur(const std::vector<float>& profile, const std::vector<double>& starts,
-                       const GridReadOptions& options, GridReading& reading);
 
     // An EAN-13/UPC-A grid fitted under heavy blur.
     struct FittedGrid {

@@ -63,6 +63,8 @@ constexpr double kNarrowRank = 0.2;
 // A line that cannot be cut into elements is read on a grid of modules for
 // these symbologies.
 constexpr std::uint32_t kGridSymbologies = SYM_EAN13 | SYM_EAN8 | SYM_UPCA | SYM_UPCE;
+// Where the grid reads nothing, these are read again as heavy blur shows them.
+constexpr std::uint32_t kHeavyBlurSymbologies = SYM_EAN13 | SYM_UPCA;
 
 double lineSpacing(const ScanRegion& region) {
     return std::max(kMinLineSpacing, 2.0 * region.halfHeight / kMaxLinesPerRegion);
@@ -218,13 +220,17 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 }
 
 // Reads profile_ (line k of the region), whose edges did not read, on a
-// grid of modules: EAN/UPC, then Code 128. The grid's drawing of the symbol
+// grid of modules: EAN/UPC, EAN-13/UPC-A under heavy blur, then Code 128. The grid's drawing of the symbol
 // is read as any line.
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
     const std::uint32_t mask = options_->symbologyMask;
     const GridReadOptions gridOptions{.mask = mask, .openStart = openStart, .openEnd = openEnd};
     if ((mask & kGridSymbologies) != 0 && grid_.read(profile_, starts_, gridOptions, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
+        return true;
+    }
+    if ((mask & kHeavyBlurSymbologies) != 0 && grid_.readHeavyBlur(profile_, starts_, gridOptions, gridReading_) &&
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return true;
     }
