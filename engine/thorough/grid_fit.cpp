@@ -155,6 +155,21 @@ bool GridFit::fit(std::uint32_t modules, double& start, double& end) {
     return true;
 }
 
+double GridFit::firstLook(std::uint32_t modules, double start, double end) {
+    bend_ = 0.0;
+    const double module = (end - start) / modules;
+    const double reach = (kEndSearch + 1.0) * module;
+    boxProfile(kCentreFraction * module, start - reach, end + reach);
+    const auto offset = [](std::size_t i) { return -kEndSearch + static_cast<double>(i) * kCoarseStep; };
+    double best = -2.0;
+    for (std::size_t i = 0; i < kCoarsePoints; i += 2) {
+        for (std::size_t j = 0; j < kCoarsePoints; j += 2) {
+            best = std::max(best, knownModulesFit(modules, start + offset(i) * module, end + offset(j) * module));
+        }
+    }
+    return best;
+}
+
 // Where the point `fraction` of the way along a grid from start to end lies:
 // with a bend b the module width runs from 1 - b to 1 + b times the mean.
 double GridFit::along(double start, double end, double fraction) const {

@@ -40,6 +40,11 @@ public:
     // nothing like a symbol near them.
     bool fit(std::uint32_t modules, double& start, double& end);
 
+    // fit's first look alone: the best correlation of the known modules
+    // with the grids whose ends lie half a module and a module and a half
+    // either way of start and end. Cheaper than fit, to rank many spans.
+    double firstLook(std::uint32_t modules, double start, double end);
+
     // Samples count modules of width moduleWidth from start (their mean
     // width, bent as the last fit found); then how well the known modules
     // follow them.

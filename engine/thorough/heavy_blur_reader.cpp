@@ -25,6 +25,16 @@ static_assert(kHalfSplit == 47);
 static_assert(kHeavyBlurReach <= static_cast<std::int32_t>(ean::kMiddleGuardModules));
 static_assert(kHeavyBlurReach < static_cast<std::int32_t>(kDigitModules));
 
+// The first look keeps this many readings at each digit, under the blur
+// kHeavyBlurs[kFirstLookBlur]; its best reading must leave at most this
+// fraction of the modules' spread unexplained.
+constexpr std::size_t kFirstLookBeam = 8;
+constexpr std::size_t kFirstLookBlur = 2;
+constexpr double kMaxFirstLook = 0.2;
+// While it grows its readings, the first look drops those that leave more
+// than this fraction of the spread of the modules modelled so far
+// unexplained: on print and texture all are gone within a few digits.
+constexpr double kFirstLookSoFar = 0.35;
 // Readings kept at each digit. The true one is seldom below the first few
 // dozen once its digit's light is modelled; the rest are there to find the
 // runner-up it must beat.
@@ -151,12 +161,22 @@ bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mas
     };
     Found best;
     best.scored.cost = std::numeric_limits<double>::infinity();
+    // The first look: a narrow search under a middling blur either way
+    // round. Where not even the best reading, valid or not, follows the
+    // modules closely, no search will; print and texture end here.
+    double firstLook = std::numeric_limits<double>::infinity();
+    for (const bool reversedSymbol : {false, true}) {
+        seen_.assign(modules.begin(), modules.end());
+        if (reversedSymbol) std::reverse(seen_.begin(), seen_.end());
+        firstLook = std::min(firstLook, search(weights_[kFirstLookBlur], reversedSymbol, mask, kFirstLookBeam, false) / spread());
+    }
+    if (firstLook > kMaxFirstLook) return false;
     for (const bool reversedSymbol : {false, true}) {
         seen_.assign(modules.begin(), modules.end());
         if (reversedSymbol) std::reverse(seen_.begin(), seen_.end());
         for (std::size_t b = 0; b < weights_.size(); ++b) {
             const std::size_t before = finished_.size();
-            const double anyCost = search(weights_[b], reversedSymbol, mask);
+            const double anyCost = search(weights_[b], reversedSymbol, mask, kBeamWidth, true);
             for (std::size_t i = before; i < finished_.size(); ++i) {
                 if (finished_[i].cost < best.scored.cost) best = {finished_[i], b, anyCost};
             }
@@ -199,7 +219,21 @@ bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mas
 // Grows readings piece by piece over seen_ under one blur; the finished ones
 // whose parity pattern and check digit hold go to finished_. Returns the
 // distance of the best finished reading, whether they hold or not.
-double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::uint32_t mask) {
+// The sum of both halves' squared deviations of seen_ from their means.
+double HeavyBlurReader::spread() const {
+    const auto deviations = [&](std::uint32_t from, std::uint32_t to) {
+        double sum = 0.0, squares = 0.0;
+        for (std::uint32_t m = from; m < to; ++m) {
+            sum += seen_[m];
+            squares += seen_[m] * seen_[m];
+        }
+        return squares - sum * sum / (to - from);
+    };
+    return deviations(0, kHalfSplit) + deviations(kHalfSplit, kModules);
+}
+
+double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::uint32_t mask, std::size_t beamWidth,
+                               bool keep) {
     // Running sums of the sampled light, for each half's fit.
     std::array<double, kModules + 1> sumS{};
     std::array<double, kModules + 1> sumSS{};
@@ -207,6 +241,11 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
         sumS[m + 1] = sumS[m] + seen_[m];
         sumSS[m + 1] = sumSS[m] + seen_[m] * seen_[m];
     }
+    const auto deviations = [&](std::uint32_t from, std::uint32_t to) {
+        if (to <= from) return 0.0;
+        const double sum = sumS[to] - sumS[from];
+        return sumSS[to] - sumSS[from] - sum * sum / static_cast<double>(to - from);
+    };
     const auto halfDistance = [&](const Hypothesis& h, std::uint32_t from, std::uint32_t to) {
         const auto n = static_cast<double>(to - from);
         return distance(n, sumS[to] - sumS[from], sumSS[to] - sumSS[from], h.sumE, h.sumEE, h.sumES);
@@ -218,11 +257,8 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
     // most 1 - r^2 of the spread) nor come close enough to the best to
     // matter as its runner-up. On print and texture no reading stays below
     // it for long, and the search ends early.
-    const double spread = (sumSS[kHalfSplit] - sumS[kHalfSplit] * sumS[kHalfSplit] / kHalfSplit) +
-                          (sumSS[kModules] - sumSS[kHalfSplit]) -
-                          (sumS[kModules] - sumS[kHalfSplit]) * (sumS[kModules] - sumS[kHalfSplit]) /
-                              (kModules - kHalfSplit);
-    const double dropAbove = kDropFraction * spread;
+    // The first look needs its best reading alone, below kMaxFirstLook.
+    const double dropAbove = (keep ? kDropFraction : kMaxFirstLook) * spread();
 
     beam_.assign(1, Hypothesis{});
     std::uint32_t at = 0;         // modules placed
@@ -256,6 +292,11 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
             }
         }
         const bool leftDigit = piece.kind == PieceKind::LeftDigit;
+        // The first look drops a reading as soon as it leaves much of the
+        // spread of the modules modelled so far unexplained.
+        const double lookAbove =
+            kFirstLookSoFar * (modelTo > kHalfSplit ? deviations(0, kHalfSplit) + deviations(kHalfSplit, modelTo)
+                                                    : deviations(0, modelTo));
         next_.clear();
         for (const Hypothesis& h : beam_) {
             // The light the modules placed before (and the quiet zone
@@ -292,15 +333,15 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
                 }
                 n.cost = modelTo > kHalfSplit ? n.done + halfDistance(n, kHalfSplit, modelTo)
                                               : halfDistance(n, 0, modelTo);
-                if (n.cost <= dropAbove) next_.push_back(n);
+                if (n.cost <= dropAbove && (keep || n.cost <= lookAbove)) next_.push_back(n);
             }
         }
         if (leftDigit) ++leftDigits;
         if (next_.empty()) return std::numeric_limits<double>::infinity();
-        if (next_.size() > kBeamWidth) {
-            std::nth_element(next_.begin(), next_.begin() + kBeamWidth, next_.end(),
+        if (next_.size() > beamWidth) {
+            std::nth_element(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(beamWidth), next_.end(),
                              [](const Hypothesis& a, const Hypothesis& b) { return a.cost < b.cost; });
-            next_.resize(kBeamWidth);
+            next_.resize(beamWidth);
         }
         beam_.swap(next_);
         at += quiet ? 0 : length;
@@ -309,7 +350,7 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
     double anyCost = std::numeric_limits<double>::infinity();
     for (const Hypothesis& h : beam_) {
         anyCost = std::min(anyCost, h.cost);
-        if (valid(h, mask)) finished_.push_back({h.bars, reversedSymbol, h.cost});
+        if (keep && valid(h, mask)) finished_.push_back({h.bars, reversedSymbol, h.cost});
     }
     return anyCost;
 }

@@ -63,7 +63,9 @@ private:
         double cost = 0.0;        // done and the current half's distance so far
     };
 
-    double search(const Weights& weights, bool reversedSymbol, std::uint32_t mask);
+    double search(const Weights& weights, bool reversedSymbol, std::uint32_t mask, std::size_t beamWidth,
+                  bool keep);
+    double spread() const;
     bool valid(const Hypothesis& h, std::uint32_t mask) const;
 
     std::array<Weights, kHeavyBlurs.size()> weights_{};

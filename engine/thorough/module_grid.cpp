@@ -18,7 +18,12 @@ constexpr double kMinHeavyGridFit = 0.3;
 // Of a line's EAN-13/UPC-A grids fitted so, this many (the best fitted)
 // are read: the reading is dear, and a symbol's grid fits better than
 // those of its neighbouring end bars.
-constexpr std::size_t kHeavyBlurGrids = 2;
+constexpr std::size_t kHeavyBlurGrids = 1;
+// Spans between end bars are ranked by GridFit's first look (this good at
+// least) and only the best few fitted: on print and texture a line holds
+// many spans, and a fit costs several first looks.
+constexpr double kMinHeavyFirstLook = 0.3;
+constexpr std::size_t kHeavyFittedSpans = 2;
 // An end guard of single-module bars fades under heavy blur, and the edges
 // may end the symbol at the digit before it: the grid's end is also
 // searched this many modules further out (GridFit searches a module and a
@@ -68,6 +73,7 @@ bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vec
     }
     bool profileSet = false;
     std::size_t kept = 0;
+    spans_.clear();
     for (const std::size_t first : firstBars_) {
         for (const std::size_t last : lastBars_) {
             double module = 0.0;
@@ -87,25 +93,44 @@ bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vec
             const double roomNeeded = (kHeavyEndShift + kHeavyQuietModules) * module;
             const bool openBefore = first == 1 && options.openStart;
             const bool openAfter = last + 2 == starts.size() - 1 && options.openEnd;
-            for (const double startShift : {0.0, kHeavyEndShift}) {
-                if (startShift > 0.0 && (openBefore || before < roomNeeded)) continue;
-                for (const double endShift : {0.0, kHeavyEndShift}) {
-                    if (endShift > 0.0 && (openAfter || after < roomNeeded)) continue;
-                    double s = starts[first] - startShift * module;
-                    double e = starts[last + 1] + endShift * module;
-                    if (!heavyFit_.fit(layout.modules, s, e)) continue;
-                    heavyFit_.sample(s, (e - s) / layout.modules, layout.modules);
-                    const double fit = heavyFit_.sampledFit();
-                    if (fit < kMinHeavyGridFit) continue;
-                    if (fitted_.size() <= kept) fitted_.resize(kept + 1);
-                    FittedGrid& grid = fitted_[kept++];
-                    grid.start = s;
-                    grid.end = e;
-                    grid.fit = fit;
-                    grid.modules.assign(heavyFit_.modules().begin(), heavyFit_.modules().end());
-                }
+            // Tried only where the span as the edges give it looks like
+            // no symbol, one end at a time.
+            const double s = starts[first];
+            const double e = starts[last + 1];
+            const double look = heavyFit_.firstLook(layout.modules, s, e);
+            if (look >= kMinHeavyFirstLook) {
+                spans_.push_back({s, e, look, {}});
+                continue;
+            }
+            if (!openBefore && before >= roomNeeded) {
+                const double shifted = s - kHeavyEndShift * module;
+                const double shiftedLook = heavyFit_.firstLook(layout.modules, shifted, e);
+                if (shiftedLook >= kMinHeavyFirstLook) spans_.push_back({shifted, e, shiftedLook, {}});
+            }
+            if (!openAfter && after >= roomNeeded) {
+                const double shifted = e + kHeavyEndShift * module;
+                const double shiftedLook = heavyFit_.firstLook(layout.modules, s, shifted);
+                if (shiftedLook >= kMinHeavyFirstLook) spans_.push_back({s, shifted, shiftedLook, {}});
             }
         }
+    }
+    // Only the spans that look most like a symbol are fitted.
+    const auto looksBetter = [](const FittedGrid& a, const FittedGrid& b) { return a.fit > b.fit; };
+    const std::size_t fitting = std::min(spans_.size(), kHeavyFittedSpans);
+    std::partial_sort(spans_.begin(), spans_.begin() + static_cast<std::ptrdiff_t>(fitting), spans_.end(), looksBetter);
+    for (std::size_t i = 0; i < fitting; ++i) {
+        double s = spans_[i].start;
+        double e = spans_[i].end;
+        if (!heavyFit_.fit(layout.modules, s, e)) continue;
+        heavyFit_.sample(s, (e - s) / layout.modules, layout.modules);
+        const double fit = heavyFit_.sampledFit();
+        if (fit < kMinHeavyGridFit) continue;
+        if (fitted_.size() <= kept) fitted_.resize(kept + 1);
+        FittedGrid& grid = fitted_[kept++];
+        grid.start = s;
+        grid.end = e;
+        grid.fit = fit;
+        grid.modules.assign(heavyFit_.modules().begin(), heavyFit_.modules().end());
     }
     const auto end = fitted_.begin() + static_cast<std::ptrdiff_t>(kept);
     std::sort(fitted_.begin(), end, [](const FittedGrid& a, const FittedGrid& b) { return a.fit > b.fit; });

@@ -81,6 +81,7 @@ private:
     std::vector<std::uint8_t> triedBars_;
     HeavyBlurReader heavy_;
     std::vector<FittedGrid> fitted_;
+    std::vector<FittedGrid> spans_;  // not fitted yet: fit holds the first look
 };
 
 }  // namespace vantry

@@ -63,8 +63,12 @@ constexpr double kNarrowRank = 0.2;
 // A line that cannot be cut into elements is read on a grid of modules for
 // these symbologies.
 constexpr std::uint32_t kGridSymbologies = SYM_EAN13 | SYM_EAN8 | SYM_UPCA | SYM_UPCE;
-// Where the grid reads nothing, these are read again as heavy blur shows them.
+// Where the grid reads nothing, these are read again as heavy blur shows
+// them. That reading is dear, and on print and texture finds nothing: it is
+// tried on a region's middle lines, this many, and on the rest only once it
+// has read on one. A symbol blurred evenly reads there if anywhere.
 constexpr std::uint32_t kHeavyBlurSymbologies = SYM_EAN13 | SYM_UPCA;
+constexpr std::uint32_t kHeavyBlurLines = 2;
 
 double lineSpacing(const ScanRegion& region) {
     return std::max(kMinLineSpacing, 2.0 * region.halfHeight / kMaxLinesPerRegion);
@@ -230,8 +234,10 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return true;
     }
-    if ((mask & kHeavyBlurSymbologies) != 0 && grid_.readHeavyBlur(profile_, starts_, gridOptions, gridReading_) &&
+    if ((mask & kHeavyBlurSymbologies) != 0 && (k < kHeavyBlurLines || heavyBlurRead_) &&
+        grid_.readHeavyBlur(profile_, starts_, gridOptions, gridReading_) &&
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
+        heavyBlurRead_ = true;
         return true;
     }
     if ((mask & SYM_CODE128) == 0 || (k >= kCode128GridLines && !code128GridRead_) ||
@@ -329,6 +335,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     extraVotes_ = extraVotes;
     votes_.clear();
     code128GridRead_ = false;
+    heavyBlurRead_ = false;
     for (SampledLine& line : sampled_) line.taken = false;
 
     const Reading* winner = nullptr;
