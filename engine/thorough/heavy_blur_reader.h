@@ -9,7 +9,7 @@
 // the start guard to the end guard, each scored by how far the light its
 // modules would show under a Gaussian blur (a gain and an offset fitted per
 // half, the light falling unevenly across a symbol) lies from the sampled
-// modules, least squares; the best few hundred are kept at each digit. Of
+// modules, least squares; the best 128 are kept at each digit. Of
 // the finished readings only those whose parity pattern and check digit hold
 // count, and the best is taken only when it beats every other such reading,
 // under every blur tried and either way round, by a clear margin: a wrong
