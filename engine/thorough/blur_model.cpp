@@ -4,24 +4,6 @@
 
 namespace vantry {
 
-BlurWeights blurWeights(double sigma) {
-    constexpr int kPoints = 9;
-    BlurWeights weights{};
-    double total = 0.0;
-    for (std::int32_t k = -kBlurReach; k <= kBlurReach; ++k) {
-        double sum = 0.0;
-        for (int p = 0; p < kPoints; ++p) {
-            const double x = kCentreFraction * ((p + 0.5) / kPoints - 0.5);
-            const double scale = 1.0 / (sigma * std::sqrt(2.0));
-            sum += 0.5 * (std::erf((k + 0.5 - x) * scale) - std::erf((k - 0.5 - x) * scale));
-        }
-        weights[static_cast<std::size_t>(k + kBlurReach)] = sum / kPoints;
-        total += sum / kPoints;
-    }
-    for (double& w : weights) w /= total;
-    return weights;
-}
-
 PatternWeights patternWeights() {
     PatternWeights weights{};
     for (std::size_t i = 0; i < kPatternBlurs.size(); ++i) weights[i] = blurWeights(kPatternBlurs[i]);

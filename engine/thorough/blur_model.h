@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,13 +19,36 @@ constexpr double kCentreFraction = 0.5;
 constexpr std::int32_t kBlurReach = 2;
 
 // Shares of a module's neighbours' light in its own under a blur, from
-// kBlurReach modules before it to kBlurReach after.
-using BlurWeights = std::array<double, 2 * kBlurReach + 1>;
+// Reach modules before it to Reach after.
+template <std::int32_t Reach>
+using ReachWeights = std::array<double, 2 * Reach + 1>;
+using BlurWeights = ReachWeights<kBlurReach>;
 
 // The shares under a Gaussian blur of sigma modules (standard deviation):
 // the light of module m + k spread by the blur, averaged over the central
-// fraction of module m that is sampled, normalised to sum to one.
-BlurWeights blurWeights(double sigma);
+// fraction of module m that is sampled, normalised to sum to one. Wider
+// blurs need a longer reach: at a deviation of a module and a half, the
+// fifth neighbour still gives a share of a few hundredths.
+template <std::int32_t Reach>
+ReachWeights<Reach> reachWeights(double sigma) {
+    constexpr int kPoints = 9;
+    ReachWeights<Reach> weights{};
+    double total = 0.0;
+    for (std::int32_t k = -Reach; k <= Reach; ++k) {
+        double sum = 0.0;
+        for (int p = 0; p < kPoints; ++p) {
+            const double x = kCentreFraction * ((p + 0.5) / kPoints - 0.5);
+            const double scale = 1.0 / (sigma * std::sqrt(2.0));
+            sum += 0.5 * (std::erf((k + 0.5 - x) * scale) - std::erf((k - 0.5 - x) * scale));
+        }
+        weights[static_cast<std::size_t>(k + Reach)] = sum / kPoints;
+        total += sum / kPoints;
+    }
+    for (double& w : weights) w /= total;
+    return weights;
+}
+
+inline BlurWeights blurWeights(double sigma) { return reachWeights<kBlurReach>(sigma); }
 
 // A grid is fitted to the modules of known colour under this middling blur
 // (standard deviation, in modules).

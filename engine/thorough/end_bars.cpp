@@ -24,6 +24,10 @@ constexpr double kMinModuleSamples = 1.2;
 // elements (a few more where noise splits one) and at least this fraction.
 constexpr std::uint32_t kExtraElements = 4;
 constexpr std::uint32_t kMergedElementsDivisor = 3;
+// Under heavy blur a symbol keeps at least this fraction of its elements,
+// and none spans more modules than this.
+constexpr std::uint32_t kBlurredElementsDivisor = 6;
+constexpr double kMaxBlurredElementModules = 20.0;
 
 double widestBetween(const std::vector<double>& starts, std::size_t first, std::size_t last) {
     double widest = 0.0;
@@ -63,10 +67,16 @@ void findEndBars(const std::vector<double>& starts, bool openStart, bool openEnd
     }
 }
 
-bool plausibleSpan(const std::vector<double>& starts, std::size_t first, std::size_t last, std::uint32_t modules,
-                   std::uint32_t elements, bool openStart, bool openEnd, double& moduleWidth) {
+namespace {
+
+// A span from bar first to bar last that a symbol of `modules` modules and
+// `elements` elements may fill, blur having merged its elements down to
+// 1 / mergedDivisor of them and none wider than widestModules.
+bool spanWithin(const std::vector<double>& starts, std::size_t first, std::size_t last, std::uint32_t modules,
+                std::uint32_t elements, std::uint32_t mergedDivisor, double widestModules, bool openStart,
+                bool openEnd, double& moduleWidth) {
     const std::size_t count = last - first + 1;
-    if (last <= first || count > elements + kExtraElements || count * kMergedElementsDivisor < elements) return false;
+    if (last <= first || count > elements + kExtraElements || count * mergedDivisor < elements) return false;
     const std::size_t lineElements = starts.size() - 1;
     const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
     moduleWidth = (starts[last + 1] - starts[first]) / modules;
@@ -74,7 +84,22 @@ bool plausibleSpan(const std::vector<double>& starts, std::size_t first, std::si
     const bool quietBefore = (first == 1 && openStart) || width(first - 1) >= kQuietModules * moduleWidth;
     const bool quietAfter = (last + 2 == lineElements && openEnd) || width(last + 1) >= kQuietModules * moduleWidth;
     if (!quietBefore || !quietAfter) return false;
-    return widestBetween(starts, first, last) <= kMaxElementModules * moduleWidth;
+    return widestBetween(starts, first, last) <= widestModules * moduleWidth;
+}
+
+}  // namespace
+
+bool plausibleSpan(const std::vector<double>& starts, std::size_t first, std::size_t last, std::uint32_t modules,
+                   std::uint32_t elements, bool openStart, bool openEnd, double& moduleWidth) {
+    return spanWithin(starts, first, last, modules, elements, kMergedElementsDivisor, kMaxElementModules, openStart,
+                      openEnd, moduleWidth);
+}
+
+bool plausibleBlurredSpan(const std::vector<double>& starts, std::size_t first, std::size_t last,
+                          std::uint32_t modules, std::uint32_t elements, bool openStart, bool openEnd,
+                          double& moduleWidth) {
+    return spanWithin(starts, first, last, modules, elements, kBlurredElementsDivisor, kMaxBlurredElementModules,
+                      openStart, openEnd, moduleWidth);
 }
 
 }  // namespace vantry

@@ -26,4 +26,11 @@ void findEndBars(const std::vector<double>& starts, bool openStart, bool openEnd
 bool plausibleSpan(const std::vector<double>& starts, std::size_t first, std::size_t last, std::uint32_t modules,
                    std::uint32_t elements, bool openStart, bool openEnd, double& moduleWidth);
 
+// plausibleSpan for a symbol under heavy blur (a deviation past a module),
+// where whole digits merge into one bar or one space: fewer elements, and
+// wider ones, than plausibleSpan allows.
+bool plausibleBlurredSpan(const std::vector<double>& starts, std::size_t first, std::size_t last,
+                          std::uint32_t modules, std::uint32_t elements, bool openStart, bool openEnd,
+                          double& moduleWidth);
+
 }  // namespace vantry

@@ -41,7 +41,7 @@ constexpr double kBendEndStep = 0.25;
 
 }  // namespace
 
-GridFit::GridFit() : fitWeights_(blurWeights(kFitBlur)) {}
+GridFit::GridFit(double blur) : fitWeights_(blurWeights(blur)) {}
 
 void GridFit::setProfile(const std::vector<float>& profile, bool inverted) {
     light_.resize(profile.size());
@@ -154,6 +154,21 @@ bool GridFit::fit(std::uint32_t modules, double& start, double& end) {
     start = bestStart;
     end = bestEnd;
     return true;
+}
+
+double GridFit::firstLook(std::uint32_t modules, double start, double end) {
+    bend_ = 0.0;
+    const double module = (end - start) / modules;
+    const double reach = (kEndSearch + 1.0) * module;
+    boxProfile(kCentreFraction * module, start - reach, end + reach);
+    const auto offset = [](std::size_t i) { return -kEndSearch + static_cast<double>(i) * kCoarseStep; };
+    double best = -2.0;
+    for (std::size_t i = 0; i < kCoarsePoints; i += 2) {
+        for (std::size_t j = 0; j < kCoarsePoints; j += 2) {
+            best = std::max(best, knownModulesFit(modules, start + offset(i) * module, end + offset(j) * module));
+        }
+    }
+    return best;
 }
 
 // Where the point `fraction` of the way along a grid from start to end lies:

@@ -42,7 +42,8 @@ private:
 
 class GridFit {
 public:
-    GridFit();
+    // The known modules are modelled under a blur of this deviation (in modules).
+    explicit GridFit(double blur = kFitBlur);
 
     // Whether fit may bend the grid, for long symbols in perspective whose
     // every digit is checked by the parity pattern and a check digit; short
@@ -62,6 +63,11 @@ public:
     // of `modules` modules fit best. False when the first look finds
     // nothing like a symbol near them.
     bool fit(std::uint32_t modules, double& start, double& end);
+
+    // fit's first look alone: the best correlation of the known modules
+    // with the grids whose ends lie half a module and a module and a half
+    // either way of start and end. Cheaper than fit, to rank many spans.
+    double firstLook(std::uint32_t modules, double start, double end);
 
     // Samples count modules of width moduleWidth from start (their mean
     // width, bent as the last fit found); then how well the known modules

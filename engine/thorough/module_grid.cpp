@@ -10,8 +10,29 @@ using namespace ean_grid;
 static_assert(kDigitModules <= kMostPatternModules);
 
 constexpr std::uint32_t kBentSymbologies = SYM_EAN13 | SYM_UPCA;
+// Under heavy blur the known modules are modelled under this blur
+// (standard deviation, in modules), and a grid is read only when they
+// follow it at least this closely.
+constexpr double kHeavyFitBlur = 1.2;
+constexpr double kMinHeavyGridFit = 0.3;
+// Of a line's EAN-13/UPC-A grids fitted so, this many (the best fitted)
+// are read: the reading is dear, and a symbol's grid fits better than
+// those of its neighbouring end bars.
+constexpr std::size_t kHeavyBlurGrids = 1;
+// Spans between end bars are ranked by GridFit's first look (this good at
+// least) and only the best few fitted: on print and texture a line holds
+// many spans, and a fit costs several first looks.
+constexpr double kMinHeavyFirstLook = 0.3;
+constexpr std::size_t kHeavyFittedSpans = 2;
+// An end guard of single-module bars fades under heavy blur, and the edges
+// may end the symbol at the digit before it: the grid's end is also
+// searched this many modules further out (GridFit searches a module and a
+// half either way of where it starts), where the light beyond leaves this
+// much quiet zone.
+constexpr double kHeavyEndShift = 3.0;
+constexpr double kHeavyQuietModules = 5.0;
 
-ModuleGrid::ModuleGrid() : digitWeights_(patternWeights()) {}
+ModuleGrid::ModuleGrid() : heavyFit_(kHeavyFitBlur), digitWeights_(patternWeights()) {}
 
 bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<double>& starts,
                       const GridReadOptions& options, GridReading& reading) {
@@ -30,6 +51,99 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
                 if (readBetween(layout, starts[first], starts[last + 1], reading)) return true;
             }
         }
+    }
+    return false;
+}
+
+// Reads an EAN-13/UPC-A blurred too heavily for its digits to be matched
+// one by one: grids fitted between end bars as heavy blur shows the known
+// modules, the best read with all their digits chosen together.
+bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vector<double>& starts,
+                               const GridReadOptions& options, GridReading& reading) {
+    const std::uint32_t mask = options.mask & kBentSymbologies;
+    if (mask == 0 || starts.size() < 4 || profile.size() < 4) return false;
+    findEndBars(starts, options.openStart, options.openEnd, firstBars_, lastBars_);
+    const Layout& layout = kLayouts[0];
+    static_assert(kLayouts[0].symbologies == kBentSymbologies);
+    if (!heavyListed_) {
+        markKnownModules(layout);
+        heavyFit_.listKnown(lightOf_, false);
+        heavyFit_.allowBends(true);
+        heavyListed_ = true;
+    }
+    bool profileSet = false;
+    std::size_t kept = 0;
+    spans_.clear();
+    for (const std::size_t first : firstBars_) {
+        for (const std::size_t last : lastBars_) {
+            double module = 0.0;
+            if (!plausibleBlurredSpan(starts, first, last, layout.modules, layout.elements, options.openStart,
+                                      options.openEnd, module)) {
+                continue;
+            }
+            if (!profileSet) {
+                heavyFit_.setProfile(profile, options.inverted);
+                profileSet = true;
+            }
+            // A faint end guard lost in the light beyond the end bar: the
+            // grid's end is searched further out too, where that light
+            // leaves a quiet zone beyond the shift.
+            const double before = starts[first] - (first > 0 ? starts[first - 1] : 0.0);
+            const double after = last + 2 < starts.size() ? starts[last + 2] - starts[last + 1] : 0.0;
+            const double roomNeeded = (kHeavyEndShift + kHeavyQuietModules) * module;
+            const bool openBefore = first == 1 && options.openStart;
+            const bool openAfter = last + 2 == starts.size() - 1 && options.openEnd;
+            // Tried only where the span as the edges give it looks like
+            // no symbol, one end at a time.
+            const double s = starts[first];
+            const double e = starts[last + 1];
+            const double look = heavyFit_.firstLook(layout.modules, s, e);
+            if (look >= kMinHeavyFirstLook) {
+                spans_.push_back({s, e, look, {}});
+                continue;
+            }
+            if (!openBefore && before >= roomNeeded) {
+                const double shifted = s - kHeavyEndShift * module;
+                const double shiftedLook = heavyFit_.firstLook(layout.modules, shifted, e);
+                if (shiftedLook >= kMinHeavyFirstLook) spans_.push_back({shifted, e, shiftedLook, {}});
+            }
+            if (!openAfter && after >= roomNeeded) {
+                const double shifted = e + kHeavyEndShift * module;
+                const double shiftedLook = heavyFit_.firstLook(layout.modules, s, shifted);
+                if (shiftedLook >= kMinHeavyFirstLook) spans_.push_back({s, shifted, shiftedLook, {}});
+            }
+        }
+    }
+    // Only the spans that look most like a symbol are fitted.
+    const auto looksBetter = [](const FittedGrid& a, const FittedGrid& b) { return a.fit > b.fit; };
+    const std::size_t fitting = std::min(spans_.size(), kHeavyFittedSpans);
+    std::partial_sort(spans_.begin(), spans_.begin() + static_cast<std::ptrdiff_t>(fitting), spans_.end(), looksBetter);
+    for (std::size_t i = 0; i < fitting; ++i) {
+        double s = spans_[i].start;
+        double e = spans_[i].end;
+        if (!heavyFit_.fit(layout.modules, s, e)) continue;
+        heavyFit_.sample(s, (e - s) / layout.modules, layout.modules);
+        const double fit = heavyFit_.sampledFit();
+        if (fit < kMinHeavyGridFit) continue;
+        if (fitted_.size() <= kept) fitted_.resize(kept + 1);
+        FittedGrid& grid = fitted_[kept++];
+        grid.start = s;
+        grid.end = e;
+        grid.fit = fit;
+        grid.modules.assign(heavyFit_.modules().begin(), heavyFit_.modules().end());
+    }
+    const auto end = fitted_.begin() + static_cast<std::ptrdiff_t>(kept);
+    std::sort(fitted_.begin(), end, [](const FittedGrid& a, const FittedGrid& b) { return a.fit > b.fit; });
+    std::vector<std::uint8_t>& bars = triedBars_;
+    for (std::size_t i = 0; i < std::min(kept, kHeavyBlurGrids); ++i) {
+        const FittedGrid& grid = fitted_[i];
+        double fit = 0.0;
+        if (!heavy_.read(grid.modules, mask, bars, fit)) continue;
+        drawModules(bars, reading.elements);
+        reading.start = grid.start;
+        reading.end = grid.end;
+        reading.misfit = 1.0 - fit;
+        return true;
     }
     return false;
 }

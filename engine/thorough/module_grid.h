@@ -9,7 +9,9 @@
 // digits (the guards, and each digit's first and last module), then every
 // digit's seven modules are compared with each digit's pattern as blur would
 // show it. The digits found are drawn as clean elements, for the decoders to
-// check as they check any other line.
+// check as they check any other line. Where that gives nothing, an
+// EAN-13/UPC-A blurred further is read on grids fitted as heavy blur shows
+// its guards, all its digits chosen together (HeavyBlurReader).
 #pragma once
 
 #include <array>
@@ -20,6 +22,7 @@
 #include "engine/thorough/ean_grid_layout.h"
 #include "engine/thorough/grid_fit.h"
 #include "engine/thorough/grid_reading.h"
+#include "engine/thorough/heavy_blur_reader.h"
 #include "engine/types.h"
 
 namespace vantry {
@@ -42,6 +45,12 @@ public:
     bool read(const std::vector<float>& profile, const std::vector<double>& starts, const GridReadOptions& options,
               GridReading& reading);
 
+    // Reads an EAN-13 or UPC-A (as options.mask allows) from the same kind
+    // of line blurred too heavily for read: past a module, where whole
+    // digits merge. For lines that read gives nothing the decoders accept.
+    bool readHeavyBlur(const std::vector<float>& profile, const std::vector<double>& starts,
+                       const GridReadOptions& options, GridReading& reading);
+
 private:
     using Layout = ean_grid::Layout;
 
@@ -51,7 +60,17 @@ private:
     bool readDigits(const Layout& layout, bool reversed, const BlurWeights& kernel,
                     std::vector<std::uint8_t>& bars, double& worst);
 
+    // An EAN-13/UPC-A grid fitted under heavy blur.
+    struct FittedGrid {
+        double start = 0.0;
+        double end = 0.0;
+        double fit = 0.0;  // how well its known modules follow it
+        std::vector<double> modules;
+    };
+
     GridFit fit_;
+    GridFit heavyFit_;  // the known modules as heavy blur shows them
+    bool heavyListed_ = false;
     PatternWeights digitWeights_{};
     std::vector<double> ordered_;   // the sampled modules in the symbol's order
     std::vector<double> lightOf_;   // the light of each module as read so far
@@ -60,6 +79,9 @@ private:
     std::vector<std::size_t> firstBars_;  // the bars that may be a symbol's first, and its last
     std::vector<std::size_t> lastBars_;
     std::vector<std::uint8_t> triedBars_;
+    HeavyBlurReader heavy_;
+    std::vector<FittedGrid> fitted_;
+    std::vector<FittedGrid> spans_;  // not fitted yet: fit holds the first look
 };
 
 }  // namespace vantry

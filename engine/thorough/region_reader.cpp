@@ -65,6 +65,12 @@ constexpr double kNarrowRank = 0.2;
 // A line that cannot be cut into elements is read on a grid of modules for
 // these symbologies.
 constexpr std::uint32_t kGridSymbologies = SYM_EAN13 | SYM_EAN8 | SYM_UPCA | SYM_UPCE;
+// Where the grid reads nothing, these are read again as heavy blur shows
+// them. That reading is dear, and on print and texture finds nothing: it is
+// tried on a region's middle lines, this many, and on the rest only once it
+// has read on one. A symbol blurred evenly reads there if anywhere.
+constexpr std::uint32_t kHeavyBlurSymbologies = SYM_EAN13 | SYM_UPCA;
+constexpr std::uint32_t kHeavyBlurLines = 2;
 
 double lineSpacing(const ScanRegion& region) {
     return std::max(kMinLineSpacing, 2.0 * region.halfHeight / kMaxLinesPerRegion);
@@ -220,7 +226,7 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 }
 
 // Reads profile_ (line k of the region), whose edges did not read, on a
-// grid of modules: EAN/UPC, then Code 128. The grid's drawing of the symbol
+// grid of modules: EAN/UPC, EAN-13/UPC-A under heavy blur, then Code 128. The grid's drawing of the symbol
 // is read as any line.
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
@@ -228,6 +234,12 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
     const GridReadOptions gridOptions{.mask = mask, .openStart = openStart, .openEnd = openEnd};
     if ((mask & kGridSymbologies) != 0 && grid_.read(profile_, starts_, gridOptions, gridReading_) &&
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
+        return true;
+    }
+    if ((mask & kHeavyBlurSymbologies) != 0 && (k < kHeavyBlurLines || heavyBlurRead_) &&
+        grid_.readHeavyBlur(profile_, starts_, gridOptions, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
+        heavyBlurRead_ = true;
         return true;
     }
     if ((mask & SYM_CODE128) == 0 || (k >= kCode128GridLines && !code128GridRead_) ||
@@ -326,6 +338,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     extraVotes_ = extraVotes;
     votes_.clear();
     code128GridRead_ = false;
+    heavyBlurRead_ = false;
     for (SampledLine& line : sampled_) line.taken = false;
 
     const Reading* winner = nullptr;

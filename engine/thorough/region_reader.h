@@ -78,6 +78,7 @@ private:
     ModuleGrid grid_;
     Code128Grid code128Grid_;
     bool code128GridRead_ = false;  // on some line of the region
+    bool heavyBlurRead_ = false;    // the grid under heavy blur, on some line of the region
     GridReading gridReading_;
     // The fitted positions of the first bar start and last bar end across
     // the bars as linear functions of the offset along them.

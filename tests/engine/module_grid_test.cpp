@@ -2,10 +2,14 @@
 // of one and a half pixels (three samples) under a blur wide enough to merge
 // their narrow elements, read forwards and backwards. The grid's drawing of
 // the symbol must read, through the same decoders as any line, as the symbol
-// itself; a symbol of another symbology must not be drawn as one.
+// itself; a symbol of another symbology must not be drawn as one. Under a
+// blur past a module, with noise, EAN-13 and UPC-A still read; a symbol with
+// a wrong check digit and profiles of noise alone do not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,48 @@ std::vector<float> profileOf(const test::RenderSpec& spec, double blurModules, b
     look.blurModules = blurModules;
     look.growth = growth;
     return test::blurredProfile(test::elementWidths(spec), look, backwards, first, last);
+}
+
+// Sensor noise: each sample moved by a value spread about evenly within
+// +-amplitude (the sum of two uniform draws), the same for a seed.
+void addNoise(std::vector<float>& profile, double amplitude, std::uint32_t seed) {
+    std::uint32_t state = seed * 2654435761u + 1u;
+    const auto uniform = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / static_cast<double>(1u << 24) - 0.5;
+    };
+    for (float& sample : profile) sample += static_cast<float>(amplitude * (uniform() + uniform()));
+}
+
+// The element widths of an EAN-13 of the 13 digits given, whatever its check
+// digit: start guard, the left half in the number sets the first digit
+// calls for, middle guard, the right half, end guard.
+std::vector<std::uint32_t> ean13Widths(const char* digits) {
+    static constexpr std::uint8_t kSetA[10] = {0b0001101, 0b0011001, 0b0010011, 0b0111101, 0b0100011,
+                                               0b0110001, 0b0101111, 0b0111011, 0b0110111, 0b0001011};
+    static constexpr std::uint8_t kEvenParities[10] = {0b000000, 0b001011, 0b001101, 0b001110, 0b010011,
+                                                       0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
+    std::vector<bool> bars;
+    const auto put = [&](std::uint32_t bits, std::uint32_t length) {
+        for (std::uint32_t i = 0; i < length; ++i) bars.push_back(((bits >> (length - 1 - i)) & 1) != 0);
+    };
+    const auto digit = [&](std::size_t i) { return static_cast<std::uint32_t>(digits[i] - '0'); };
+    put(0b101, 3);
+    for (std::size_t i = 1; i <= 6; ++i) {
+        const std::uint32_t a = kSetA[digit(i)];
+        std::uint32_t b = 0;  // set B: set A's complement, mirrored
+        for (std::uint32_t k = 0; k < 7; ++k) b |= ((~a >> k) & 1) << (6 - k);
+        put(((kEvenParities[digit(0)] >> (6 - i)) & 1) != 0 ? b : a, 7);
+    }
+    put(0b01010, 5);
+    for (std::size_t i = 7; i <= 12; ++i) put(~kSetA[digit(i)] & 0x7F, 7);
+    put(0b101, 3);
+    std::vector<std::uint32_t> widths;
+    for (std::size_t m = 0; m < bars.size(); ++m) {
+        if (m == 0 || bars[m] != bars[m - 1]) widths.push_back(0);
+        ++widths.back();
+    }
+    return widths;
 }
 
 test::RenderSpec spec(std::uint32_t symbology, const char* data) {
@@ -71,8 +117,11 @@ Outcome readProfile(const std::vector<float>& profile, std::uint32_t mask) {
     out.edgesRead = lineReader.read(elements, false, false, result, first, last);
     ModuleGrid grid;
     GridReading reading;
-    out.gridRead = grid.read(profile, starts, GridReadOptions{.mask = mask}, reading) &&
-                   lineReader.read(reading.elements, false, false, result, first, last);
+    const GridReadOptions gridOptions{.mask = mask};
+    out.gridRead = (grid.read(profile, starts, gridOptions, reading) &&
+                    lineReader.read(reading.elements, false, false, result, first, last)) ||
+                   (grid.readHeavyBlur(profile, starts, gridOptions, reading) &&
+                    lineReader.read(reading.elements, false, false, result, first, last));
     if (out.gridRead) {
         out.symbology = result.symbology;
         out.text = textOf(result);
@@ -150,6 +199,78 @@ TEST(ModuleGrid, DrawsNothingForOtherSymbols) {
     double last = 0.0;
     const auto ean = profileOf(spec(SYM_EAN13, "978044101498"), 0.75, false, first, last);
     EXPECT_FALSE(readProfile(ean, SYM_ALL & ~(SYM_EAN13 | SYM_UPCA | SYM_EAN8 | SYM_UPCE)).gridRead);
+}
+
+// Past a module of blur the narrowest bars and spaces have all but gone, and
+// digits matched one by one go wrong; the digits are read together.
+TEST(ModuleGrid, ReadsEanAndUpcUnderHeavyBlur) {
+    struct Case {
+        test::RenderSpec spec;
+        std::uint32_t symbology;
+        const char* text;
+        double blurModules;
+    };
+    const Case cases[] = {
+        {spec(SYM_EAN13, "978044101498"), SYM_EAN13, "9780441014989", 1.1},
+        {spec(SYM_EAN13, "501234567890"), SYM_EAN13, "5012345678900", 1.25},
+        {spec(SYM_UPCA, "03600029145"), SYM_UPCA, "036000291452", 1.1},
+    };
+    std::uint32_t seed = 1;
+    for (const Case& c : cases) {
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (backwards ? ", backwards" : ""));
+            double first = 0.0;
+            double last = 0.0;
+            auto profile = profileOf(c.spec, c.blurModules, backwards, first, last);
+            addNoise(profile, 2.0, seed++);  // a grey level or so
+            const Outcome out = readProfile(profile, SYM_ALL);
+            EXPECT_FALSE(out.edgesRead) << "the edges alone read it: blur more";
+            ASSERT_TRUE(out.gridRead);
+            EXPECT_EQ(out.symbology, c.symbology);
+            EXPECT_EQ(out.text, c.text);
+            EXPECT_EQ(out.forward, backwards ? 0 : 1);
+            EXPECT_NEAR(out.start, first, kSamplesPerModule);
+            EXPECT_NEAR(out.end, last, kSamplesPerModule);
+        }
+    }
+}
+
+// What heavy blur leaves is matched against every digit the symbol may have,
+// so what must hold is checked hard: a symbol whose check digit is wrong is
+// not read as the nearest one whose check digit holds, at any blur; nor is
+// noise, smooth or rough, read as a symbol.
+TEST(ModuleGrid, ReadsNothingWhereNoSymbolHolds) {
+    test::ProfileLook look;
+    look.samplesPerModule = kSamplesPerModule;
+    for (const double blur : {0.6, 0.9, 1.1, 1.3}) {
+        for (const char* digits : {"9780441014988", "5012345678901"}) {
+            SCOPED_TRACE(std::string(digits) + " under a blur of " + std::to_string(blur));
+            look.blurModules = blur;
+            double first = 0.0;
+            double last = 0.0;
+            auto profile = test::blurredProfile(ean13Widths(digits), look, false, first, last);
+            addNoise(profile, 4.0, 7);
+            EXPECT_FALSE(readProfile(profile, SYM_ALL).gridRead);
+        }
+    }
+    // Noise between two quiet zones, at a symbol's length and contrast,
+    // smoothed over a module or two: end bars and grids are found in it.
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("noise, seed " + std::to_string(seed));
+        const std::size_t quiet = 36;
+        const std::size_t inside = 95 * 3;
+        std::vector<float> raw(inside, 0.0f);
+        addNoise(raw, 340.0, seed);
+        std::vector<float> profile(2 * quiet + inside, 210.0f);
+        const std::size_t smooth = 2 + seed % 4;
+        for (std::size_t i = 0; i < inside; ++i) {
+            double sum = 0.0;
+            std::size_t n = 0;
+            for (std::size_t k = i >= smooth ? i - smooth : 0; k <= i + smooth && k < inside; ++k, ++n) sum += raw[k];
+            profile[quiet + i] = static_cast<float>(std::clamp(125.0 + sum / n, 40.0, 210.0));
+        }
+        EXPECT_FALSE(readProfile(profile, SYM_ALL).gridRead);
+    }
 }
 
 }  // namespace
