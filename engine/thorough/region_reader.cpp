@@ -40,6 +40,8 @@ constexpr std::uint32_t kLinesBeforeGivingUp = 8;
 // region whose middle lines, this many, it has read nothing on. A symbol
 // blurred evenly reads on its middle lines if on any.
 constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
+// The Code 39 grid likewise.
+constexpr std::uint32_t kCode39GridLines = kLinesBeforeGivingUp / 2;
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.
@@ -218,7 +220,7 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 }
 
 // Reads profile_ (line k of the region), whose edges did not read, on a
-// grid of modules: EAN/UPC, then Code 128. The grid's drawing of the symbol
+// grid of modules: EAN/UPC, then Code 128, then Code 39. The grid's drawing of the symbol
 // is read as any line.
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
@@ -228,13 +230,20 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return true;
     }
-    if ((mask & SYM_CODE128) == 0 || (k >= kCode128GridLines && !code128GridRead_) ||
-        !code128Grid_.read(profile_, starts_, false, openStart, openEnd, gridReading_) ||
-        !lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
-        return false;
+    if ((mask & SYM_CODE128) != 0 && (k < kCode128GridLines || code128GridRead_) &&
+        code128Grid_.read(profile_, starts_, false, openStart, openEnd, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
+        code128GridRead_ = true;
+        return true;
     }
-    code128GridRead_ = true;
-    return true;
+    if ((mask & SYM_CODE39) != 0 && (k < kCode39GridLines || code39GridRead_) &&
+        code39Grid_.read(profile_, starts_, openStart, openEnd, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last) &&
+        lineResult_.symbology == SYM_CODE39) {
+        code39GridRead_ = true;
+        return true;
+    }
+    return false;
 }
 
 bool RegionReader::readCorrected(bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last) {
@@ -323,6 +332,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     extraVotes_ = extraVotes;
     votes_.clear();
     code128GridRead_ = false;
+    code39GridRead_ = false;
     for (SampledLine& line : sampled_) line.taken = false;
 
     const Reading* winner = nullptr;

@@ -1,0 +1,623 @@
+#include "engine/thorough/two_width_grid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#ifdef TWG_DEBUG
+#define DBG(...) std::fprintf(stderr, __VA_ARGS__)
+#else
+#define DBG(...) (void)0
+#endif
+#include <cstdlib>
+
+#include "engine/thorough/blur_model.h"
+#include "engine/thorough/end_bars.h"
+#include "engine/thorough/grid_fit.h"
+
+namespace vantry {
+namespace {
+
+using Step = TwoWidthGrid::Step;
+
+// A blurred step shows this share of its change z standard deviations past it.
+double stepShare(double z) { return 0.5 * std::erfc(-z * 0.7071067811865476); }
+// Beyond this many standard deviations a step is taken as whole, or as not
+// begun; within, the shares are tabulated this finely (per deviation) and
+// interpolated: the readers compare thousands of blurred patterns a line.
+constexpr double kStepReach = 4.0;
+constexpr double kSharesPerDeviation = 64.0;
+
+std::vector<double> tabulateShares() {
+    std::vector<double> shares;
+    const auto entries = static_cast<std::size_t>(2.0 * kStepReach * kSharesPerDeviation) + 2;
+    for (std::size_t i = 0; i < entries; ++i) {
+        shares.push_back(stepShare(static_cast<double>(i) / kSharesPerDeviation - kStepReach));
+    }
+    return shares;
+}
+
+// The light at unit u of steps (in order) blurred by sigma, the light
+// before them being `before`; shares as tabulateShares gives them.
+double blurredLight(const std::vector<double>& shares, double before, std::span<const Step> steps, double sigma,
+                    double u) {
+    double light = before;
+    const double perUnit = kSharesPerDeviation / sigma;
+    for (const Step& s : steps) {
+        const double t = (u - s.at) * perUnit + kStepReach * kSharesPerDeviation;
+        if (t <= 0.0) break;
+        if (t >= 2.0 * kStepReach * kSharesPerDeviation) {
+            light += s.change;
+            continue;
+        }
+        const auto i = static_cast<std::size_t>(t);
+        const double f = t - static_cast<double>(i);
+        light += s.change * (shares[i] + f * (shares[i + 1] - shares[i]));
+    }
+    return light;
+}
+
+// Changes the light to `target` at unit u.
+void stepTo(std::vector<Step>& steps, double& light, double target, double u) {
+    if (target == light) return;
+    steps.push_back({u, target - light});
+    light = target;
+}
+
+// Appends the elements of a character (wide flags `pattern`, the first
+// element a bar and in the highest bit) from unit u; returns the unit after it.
+double appendCharacter(std::vector<Step>& steps, double& light, std::uint16_t pattern, std::uint32_t elements,
+                       double ratio, double u) {
+    for (std::uint32_t e = 0; e < elements; ++e) {
+        stepTo(steps, light, e % 2 == 0 ? kBarLight : kSpaceLight, u);
+        u += ((pattern >> (elements - 1 - e)) & 1u) != 0 ? ratio : 1.0;
+    }
+    return u;
+}
+
+// The start's steps from its outer edge at unit `at`: the quiet zone
+// before, the gap after and the next character's first bar, unknown beyond.
+void startSteps(const TwoWidthCode& code, double ratio, double at, std::vector<Step>& steps) {
+    steps.clear();
+    double light = kSpaceLight;
+    const double u = appendCharacter(steps, light, code.start, code.elementsPerCharacter, ratio, at);
+    stepTo(steps, light, kSpaceLight, u);
+    stepTo(steps, light, kBarLight, u + 1.0);
+    stepTo(steps, light, kUnknownLight, u + 2.0);
+}
+
+// The stop's steps up to its outer edge at unit `at` (the light before
+// them unknown): the previous character's last bar, the gap, the stop,
+// the quiet zone.
+void stopSteps(const TwoWidthCode& code, double ratio, double at, std::vector<Step>& steps) {
+    steps.clear();
+    const double width = code.elementsPerCharacter + code.widePerCharacter * (ratio - 1.0);
+    double light = kUnknownLight;
+    stepTo(steps, light, kBarLight, at - width - 2.0);
+    stepTo(steps, light, kSpaceLight, at - width - 1.0);
+    const double u = appendCharacter(steps, light, code.stop, code.elementsPerCharacter, ratio, at - width);
+    stepTo(steps, light, kSpaceLight, u);
+}
+
+// The end patterns are tabulated at ratios this far apart across the
+// printed range, under the middling blur kFitBlur; the coarse search takes
+// every kCoarseRatioTables-th, the fine one its neighbours.
+constexpr double kRatioStep = 0.125;
+constexpr std::size_t kCoarseRatioTables = 2;
+// An end pattern's window takes in this many units of quiet zone beyond the
+// outer edge, and inwards the narrow gap after the end character and half
+// the next character's first bar (a bar, whichever character it is).
+constexpr double kEndOutside = 2.0;
+constexpr double kEndInside = 1.5;
+// End tables are tabulated this finely, in narrow units.
+constexpr double kTableStep = 1.0 / 16.0;
+// The end characters begin and end with a narrow bar, which blur may thin
+// to half its width or merge with the narrow space and the wide bar beside
+// it into one of up to five and a half units.
+constexpr double kLeastEndBarUnits = 0.5;
+constexpr double kMostEndBarUnits = 5.5;
+// Narrow elements narrower than this many samples are not resolved.
+constexpr double kMinNarrowSamples = 1.2;
+// The coarse search steps the narrow width by this ratio; the fine one
+// moves the edge up to half a narrow unit either way, then the width by a
+// few per cent.
+constexpr double kCoarseRatio = 1.1;
+constexpr std::int32_t kShiftSteps = 4;
+constexpr double kFineShift = 0.125;
+constexpr std::int32_t kFineSteps = 2;
+constexpr double kFineRatio = 0.03;
+static_assert(kShiftSteps * kFineShift == 0.5);
+static_assert(kFineSteps * kFineRatio >= 0.5 * (kCoarseRatio - 1.0));
+// Both ends must follow their patterns this closely (the coarse search
+// this closely for the fine one to follow), at narrow widths this close as
+// a share of the wider and ratios this close, for a symbol to be read
+// between them.
+constexpr double kMinEndFit = 0.8;
+constexpr double kMinCoarseEndFit = 0.65;
+constexpr double kEndAgreement = 0.2;
+constexpr double kRatioAgreement = 1.0;
+// Character counts are tried whose narrow width lies this close to the
+// ends' mean; for each, ratios a few coarse steps either side of the ends',
+// then a fine step either side of the best.
+constexpr double kCountTolerance = 0.1;
+constexpr std::int32_t kRatioSteps = 2;
+constexpr double kRatioCoarse = 0.2;
+constexpr double kRatioFine = 0.1;
+// The narrow width grows (or shrinks) from the start to the stop by these
+// factors in perspective.
+constexpr std::array<double, 5> kGrowths = {1.0, 0.96, 1.04, 0.92, 1.08};
+// Ratios this far outside the printed range are not tried.
+constexpr double kRatioSlack = 0.2;
+// A grid whose characters are read loosely (to find its ratio or growth)
+// is given up at a character that matches no pattern even this well.
+constexpr double kLeastLooseCorrelation = 0.5;
+// A character is compared with its patterns over its own units, this much
+// of its neighbours on either side and the gap after it.
+constexpr double kCharacterMargin = 0.5;
+// A character's neighbours before it are drawn with this many steps: blur
+// reaches no further.
+constexpr std::size_t kTailSteps = 6;
+// Windows hold at least this many samples.
+constexpr std::size_t kMinWindowSamples = 4;
+// The drawn symbol: units per narrow element and narrow elements of quiet zone.
+constexpr std::uint32_t kDrawnNarrow = 32;
+constexpr std::uint32_t kDrawnQuietNarrows = 16;
+
+}  // namespace
+
+TwoWidthGrid::TwoWidthGrid(const TwoWidthCode& code) : code_(code), shares_(tabulateShares()) {
+    const std::uint32_t elements = code_.elementsPerCharacter;
+    for (double ratio = code_.leastRatio; ratio <= code_.mostRatio + 1e-9; ratio += kRatioStep) {
+        const double width = elements + code_.widePerCharacter * (ratio - 1.0);
+        // The start from its outer edge at unit 0, the stop up to its outer edge at 0.
+        std::vector<Step> start;
+        startSteps(code_, ratio, 0.0, start);
+        std::vector<Step> stop;
+        stopSteps(code_, ratio, 0.0, stop);
+        const auto tabulate = [&](const std::vector<Step>& steps, double before, double from, double to) {
+            EndTable table;
+            table.from = from;
+            for (double x = from; x <= to + kTableStep; x += kTableStep) {
+                table.light.push_back(blurredLight(shares_, before, steps, kFitBlur, x));
+            }
+            return table;
+        };
+        startTables_.push_back(tabulate(start, kSpaceLight, -kEndOutside, width + kEndInside));
+        stopTables_.push_back(tabulate(stop, kUnknownLight, -width - kEndInside, kEndOutside));
+    }
+}
+
+double TwoWidthGrid::unitAt(double sample) const {
+    const double d = sample - origin_;
+    const double root = slope_ * slope_ + 4.0 * bend_ * d;
+    return 2.0 * d / (slope_ + std::sqrt(std::max(root, 0.0)));
+}
+
+double TwoWidthGrid::sampleAt(double unit) const { return origin_ + unit * (slope_ + bend_ * unit); }
+
+// A grid of `units` narrow units from sample first to sample last whose
+// narrow width runs smoothly to growth times its first at the last.
+void TwoWidthGrid::setGrid(double first, double last, double growth, double units) {
+    const double q = growth;
+    origin_ = first;
+    slope_ = 2.0 * (last - first) / (units * (1.0 + q));
+    bend_ = slope_ * (q - 1.0) / (2.0 * units);
+}
+
+// How well the profile follows an end pattern (tabulated at ratioIndex)
+// whose outer edge lies at sample edge, for this narrow width.
+double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow) {
+    const EndTable& table = atStart ? startTables_[ratioIndex] : stopTables_[ratioIndex];
+    const double from = table.from;
+    const double to = from + static_cast<double>(table.light.size() - 2) * kTableStep;
+    const double first = std::ceil(edge + from * narrow);
+    const double last = std::floor(edge + to * narrow);
+    const double lo = std::max(first, 0.0);
+    const double hi = std::min(last, static_cast<double>(light_.size()) - 1.0);
+    if (hi < lo || 2.0 * (hi - lo + 1.0) < last - first + 1.0) return -2.0;
+    seen_.clear();
+    expected_.clear();
+    for (double x = lo; x <= hi; x += 1.0) {
+        const double t = std::max(((x - edge) / narrow - from) / kTableStep, 0.0);
+        const std::size_t j = std::min(static_cast<std::size_t>(t) + 1, table.light.size() - 1);
+        const std::size_t i = j - 1;
+        const double f = std::min(t - static_cast<double>(i), 1.0);
+        expected_.push_back(table.light[i] * (1.0 - f) + table.light[j] * f);
+        seen_.push_back(light_[static_cast<std::size_t>(x)]);
+    }
+    return seen_.size() < kMinWindowSamples ? -2.0 : correlation(seen_.data(), expected_.data(), seen_.size());
+}
+
+// The narrow width, ratio and edge near `edge` at which an end pattern fits
+// best, for an end bar barWidth samples wide.
+TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth) {
+    EndFit best;
+    std::size_t bestRatio = 0;
+    const double least = std::max(kMinNarrowSamples, barWidth / kMostEndBarUnits);
+    const double most = barWidth / kLeastEndBarUnits;
+    const std::size_t ratios = startTables_.size();
+    for (std::size_t r = 0; r < ratios; r += kCoarseRatioTables) {
+        for (double n = least; n <= most; n *= kCoarseRatio) {
+            const double f = endFit(atStart, r, edge, n);
+            if (f > best.fit) {
+                best = {f, n, 0.0, edge};
+                bestRatio = r;
+            }
+        }
+    }
+    if (best.fit < kMinCoarseEndFit) return best;
+    const EndFit coarse = best;
+    const std::size_t coarseRatio = bestRatio;
+    const std::size_t fromRatio = coarseRatio > 0 ? coarseRatio - 1 : 0;
+    const std::size_t toRatio = std::min(coarseRatio + 1, ratios - 1);
+    for (std::size_t r = fromRatio; r <= toRatio; ++r) {
+        EndFit local = coarse;
+        local.fit = -2.0;
+        for (std::int32_t j = -kShiftSteps; j <= kShiftSteps; ++j) {
+            const double at = coarse.edge + j * kFineShift * coarse.narrow;
+            const double f = endFit(atStart, r, at, coarse.narrow);
+            if (f > local.fit) local = {f, coarse.narrow, 0.0, at};
+        }
+        const EndFit shifted = local;
+        for (std::int32_t i = -kFineSteps; i <= kFineSteps; ++i) {
+            const double n = shifted.narrow * (1.0 + i * kFineRatio);
+            const double f = endFit(atStart, r, shifted.edge, n);
+            if (f > local.fit) local = {f, n, 0.0, shifted.edge};
+        }
+        if (local.fit > best.fit) {
+            best = local;
+            bestRatio = r;
+        }
+    }
+    best.ratio = code_.leastRatio + static_cast<double>(bestRatio) * kRatioStep;
+    return best;
+}
+
+bool TwoWidthGrid::read(const std::vector<float>& profile, const std::vector<double>& starts, bool openStart,
+                        bool openEnd, GridReading& reading) {
+    if (starts.size() < 4 || profile.size() < 4) return false;
+    starts_ = &starts;
+    findEndBars(starts, openStart, openEnd, firstBars_, lastBars_);
+    if (firstBars_.empty() || lastBars_.empty()) return false;
+    for (const bool reversed : {false, true}) {
+        light_.assign(profile.begin(), profile.end());
+        if (reversed) std::reverse(light_.begin(), light_.end());
+        if (readWay(reversed, openStart, openEnd, reading)) return true;
+    }
+    return false;
+}
+
+// Reads a symbol whose start lies first in light_ (the profile, reversed
+// when reversed is set).
+bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading) {
+    const std::vector<double>& starts = *starts_;
+    const double lastSample = static_cast<double>(light_.size()) - 1.0;
+    // The bars the symbol may begin with in this way, and end with, by
+    // element index of the profile's edges.
+    const std::vector<std::size_t>& heads = reversed ? lastBars_ : firstBars_;
+    const std::vector<std::size_t>& tails = reversed ? firstBars_ : lastBars_;
+    const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
+    const auto outerEdge = [&](std::size_t bar, bool head) {
+        const double x = head != reversed ? starts[bar] : starts[bar + 1];
+        return reversed ? lastSample - x : x;
+    };
+    bool anyHead = false;
+    firstFits_.resize(heads.size());
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        firstFits_[i] = fitEnd(true, outerEdge(heads[i], true), width(heads[i]));
+        anyHead = anyHead || firstFits_[i].fit >= kMinEndFit;
+        DBG("way %d head %zu edge %.2f bar %.2f: fit %.3f n %.2f r %.2f at %.2f\n", reversed, heads[i], outerEdge(heads[i], true), width(heads[i]), firstFits_[i].fit, firstFits_[i].narrow, firstFits_[i].ratio, firstFits_[i].edge);
+    }
+    if (!anyHead) return false;
+    lastFits_.resize(tails.size());
+    for (std::size_t j = 0; j < tails.size(); ++j) {
+        lastFits_[j] = fitEnd(false, outerEdge(tails[j], false), width(tails[j]));
+        DBG("way %d tail %zu edge %.2f bar %.2f: fit %.3f n %.2f r %.2f at %.2f\n", reversed, tails[j], outerEdge(tails[j], false), width(tails[j]), lastFits_[j].fit, lastFits_[j].narrow, lastFits_[j].ratio, lastFits_[j].edge);
+    }
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        if (firstFits_[i].fit < kMinEndFit) continue;
+        for (std::size_t j = 0; j < tails.size(); ++j) {
+            if (lastFits_[j].fit < kMinEndFit) continue;
+            if (reversed ? tails[j] >= heads[i] : tails[j] <= heads[i]) continue;
+            const std::size_t firstBar = std::min(heads[i], tails[j]);
+            const std::size_t lastBar = std::max(heads[i], tails[j]);
+            if (readPair(firstFits_[i], lastFits_[j], firstBar, lastBar, openStart, openEnd, reading)) {
+                if (reversed) {
+                    const double start = reading.start;
+                    reading.start = lastSample - reading.end;
+                    reading.end = lastSample - start;
+                    std::reverse(reading.elements.items(), reading.elements.items() + reading.elements.count());
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Reads a symbol between a start and a stop that fit their patterns: for
+// each character count whose narrow width lies near the ends', the ratio
+// at which the grid's known elements fit best, then the characters.
+bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t firstBar, std::size_t lastBar,
+                            bool openStart, bool openEnd, GridReading& reading) {
+    const double span = last.edge - first.edge;
+    if (span <= 0.0) return false;
+    if (std::fabs(first.narrow - last.narrow) > kEndAgreement * std::max(first.narrow, last.narrow)) return false;
+    if (std::fabs(first.ratio - last.ratio) > kRatioAgreement) return false;
+    const double ratio = 0.5 * (first.ratio + last.ratio);
+    const double narrow = 0.5 * (first.narrow + last.narrow);
+    const std::uint32_t elements = code_.elementsPerCharacter;
+    const auto stride = [&](double r) { return elements + code_.widePerCharacter * (r - 1.0) + 1.0; };
+    const auto countAt = [&](double n) { return (span / n + 1.0) / stride(ratio); };
+    const double fewest = std::ceil(countAt(narrow * (1.0 + kCountTolerance)));
+    const double most = std::floor(countAt(narrow * (1.0 - kCountTolerance)));
+    if (most < code_.minCharacters) return false;
+    for (auto k = static_cast<std::uint32_t>(std::max<double>(fewest, code_.minCharacters));
+         k <= static_cast<std::uint32_t>(most); ++k) {
+        // The frame: on equal characters the gaps lie where they lie
+        // whatever the ratio, so it tells the count, not the ratio.
+        const double frameUnits = k * stride(ratio) - 1.0;
+        setGrid(first.edge, last.edge, 1.0, frameUnits);
+        const double frame = gridFit(k, ratio);
+        DBG("pair k %u frame %.3f\n", k, frame);
+        if (frame < kMinGridFit) continue;
+        double drawnNarrow = 0.0;
+        if (!plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(frameUnits)),
+                           k * (elements + 1) - 1, openStart, openEnd, drawnNarrow)) {
+            continue;
+        }
+        // The ratio is what the characters read best at, on an even grid
+        // and on one growing as the ends' narrow widths do (in perspective
+        // the even one may read nothing).
+        const double endGrowth = std::clamp(last.narrow / first.narrow, kGrowths[3], kGrowths[4]);
+        double bestScore = -2.0;
+        double bestRatio = 0.0;
+        const auto tryRatio = [&](double r, double g) {
+            if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
+            const double units = k * stride(r) - 1.0;
+            if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
+            setGrid(first.edge, last.edge, g, units);
+            double worst = 0.0;
+            double mean = 0.0;
+            if (!readCharacters(k, r, kFitBlur, false, worst, mean)) return;
+            DBG("    k %u g %.2f r %.3f mean %.3f worst %.3f\n", k, g, r, mean, worst);
+            if (mean > bestScore) {
+                bestScore = mean;
+                bestRatio = r;
+            }
+        };
+        for (const double g : {1.0, endGrowth}) {
+            if (g == endGrowth && std::fabs(endGrowth - 1.0) < kGrowths[2] - 1.0) break;
+            const double before = bestScore;
+            for (std::int32_t s = -kRatioSteps; s <= kRatioSteps; ++s) tryRatio(ratio + s * kRatioCoarse, g);
+            if (bestScore > before) {
+                const double coarse = bestRatio;
+                tryRatio(coarse - kRatioFine, g);
+                tryRatio(coarse + kRatioFine, g);
+            }
+        }
+        if (bestScore < kMinPatternCorrelation) continue;
+        const double units = k * stride(bestRatio) - 1.0;
+        double startEdge = first.edge;
+        double stopEdge = last.edge;
+        refineEnds(bestRatio, units, first.narrow, last.narrow, startEdge, stopEdge);
+        // Perspective: the growth of the narrow width along the symbol at
+        // which the characters read best. The ends' own narrow widths are
+        // too rough a measure of it.
+        double growth = 1.0;
+        double bestGrowth = -2.0;
+        for (const double g : kGrowths) {
+            setGrid(startEdge, stopEdge, g, units);
+            double worst = 0.0;
+            double mean = 0.0;
+            if (!readCharacters(k, bestRatio, kFitBlur, false, worst, mean)) continue;
+            DBG("    growth %.2f mean %.3f\n", g, mean);
+            if (mean > bestGrowth) {
+                bestGrowth = mean;
+                growth = g;
+            }
+        }
+        setGrid(startEdge, stopEdge, growth, units);
+        bool found = false;
+        double worst = 0.0;
+        for (const double sigma : kPatternBlurs) {
+            double triedWorst = 0.0;
+            double mean = 0.0;
+            if (readCharacters(k, bestRatio, sigma, true, triedWorst, mean) && (!found || triedWorst > worst)) {
+                found = true;
+                worst = triedWorst;
+                bestRead_ = read_;
+            }
+        }
+        if (!found) continue;
+        draw(bestRatio, reading);
+        reading.start = startEdge;
+        reading.end = stopEdge;
+        reading.misfit = 1.0 - worst;
+        return true;
+    }
+    return false;
+}
+
+// Moves the start's and the stop's outer edges (in samples) to where, on a
+// grid of `units` units at this ratio, the end characters fit best: the
+// ends were fitted at a coarser ratio, which moves them.
+void TwoWidthGrid::refineEnds(double ratio, double units, double firstNarrow, double lastNarrow, double& start,
+                              double& stop) {
+    // The end characters are short: the grid is taken as even over them.
+    const double width = code_.elementsPerCharacter + code_.widePerCharacter * (ratio - 1.0);
+    for (const bool atStart : {true, false}) {
+        if (atStart) {
+            startSteps(code_, ratio, 0.0, frame_);
+        } else {
+            stopSteps(code_, ratio, units, frame_);
+        }
+        const double before = atStart ? kSpaceLight : kUnknownLight;
+        const double from = atStart ? -kEndOutside : units - width - kEndInside;
+        const double to = atStart ? width + kEndInside : units + kEndOutside;
+        double& edge = atStart ? start : stop;
+        const double narrow = atStart ? firstNarrow : lastNarrow;
+        const double origin = edge;
+        double best = -2.0;
+        double bestEdge = edge;
+        for (std::int32_t j = -kShiftSteps; j <= kShiftSteps; ++j) {
+            const double at = origin + j * kFineShift * narrow;
+            if (atStart) {
+                setGrid(at, stop, 1.0, units);
+            } else {
+                setGrid(start, at, 1.0, units);
+            }
+            const double f = windowCorrelation(before, frame_, kFitBlur, from, to);
+            if (f > best) {
+                best = f;
+                bestEdge = at;
+            }
+        }
+        edge = bestEdge;
+    }
+}
+
+// How well the profile follows, on the current grid, the elements every
+// symbol of this many characters shows: the start and the stop, and about
+// each gap between characters the bars either side and the gap, light.
+// Only samples about those elements are compared.
+double TwoWidthGrid::gridFit(std::uint32_t characters, double ratio) {
+    const std::uint32_t elements = code_.elementsPerCharacter;
+    const double width = elements + code_.widePerCharacter * (ratio - 1.0);
+    std::vector<Step>& steps = frame_;
+    steps.clear();
+    double light = kSpaceLight;
+    double u = appendCharacter(steps, light, code_.start, elements, ratio, 0.0);
+    for (std::uint32_t c = 1; c + 1 < characters; ++c) {
+        stepTo(steps, light, kSpaceLight, u);
+        stepTo(steps, light, kBarLight, u + 1.0);
+        stepTo(steps, light, kUnknownLight, u + 2.0);
+        stepTo(steps, light, kBarLight, u + width);
+        u += width + 1.0;
+    }
+    stepTo(steps, light, kSpaceLight, u);
+    const double stop = u + 1.0;
+    u = appendCharacter(steps, light, code_.stop, elements, ratio, stop);
+    stepTo(steps, light, kSpaceLight, u);
+    const double stride = width + 1.0;
+    const auto known = [&](double v) {
+        if (v < width + kEndInside || v > stop - kEndInside) return true;
+        // From a gap's start: half the last bar's unit before it, the gap
+        // and half the next bar's first unit.
+        const double along = std::fmod(v - width + kCharacterMargin, stride);
+        return along <= 1.0 + 2.0 * kCharacterMargin;
+    };
+    const double lo = std::max(std::ceil(sampleAt(-kEndOutside)), 0.0);
+    const double hi = std::min(std::floor(sampleAt(u + kEndOutside)), static_cast<double>(light_.size()) - 1.0);
+    seen_.clear();
+    expected_.clear();
+    for (double x = lo; x <= hi; x += 1.0) {
+        const double v = unitAt(x);
+        if (!known(v)) continue;
+        seen_.push_back(light_[static_cast<std::size_t>(x)]);
+        expected_.push_back(blurredLight(shares_, kSpaceLight, steps, kFitBlur, v));
+    }
+    if (seen_.size() < kMinWindowSamples) return -2.0;
+    return correlation(seen_.data(), expected_.data(), seen_.size());
+}
+
+// The correlation of the profile with steps blurred by sigma (the light
+// before them `before`) over the samples from unit `from` to unit `to`;
+// -2 when too few samples lie there.
+double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> steps, double sigma, double from,
+                                       double to) {
+    const double lo = std::max(std::ceil(sampleAt(from)), 0.0);
+    const double hi = std::min(std::floor(sampleAt(to)), static_cast<double>(light_.size()) - 1.0);
+    seen_.clear();
+    expected_.clear();
+    for (double x = lo; x <= hi; x += 1.0) {
+        seen_.push_back(light_[static_cast<std::size_t>(x)]);
+        expected_.push_back(blurredLight(shares_, before, steps, sigma, unitAt(x)));
+    }
+    if (seen_.size() < kMinWindowSamples) return -2.0;
+    return correlation(seen_.data(), expected_.data(), seen_.size());
+}
+
+// Reads the data characters between the start and the stop on the current
+// grid, as a blur of sigma narrow units would show them, into read_; worst
+// receives the lowest correlation of a character with its pattern. Each
+// character is compared with every data pattern next to the characters read
+// before it and what is known after it (the gap and a bar, or the stop).
+bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double sigma, bool strict, double& worst,
+                                  double& mean) {
+    const std::uint32_t elements = code_.elementsPerCharacter;
+    known_.clear();
+    double light = kSpaceLight;
+    double u = appendCharacter(known_, light, code_.start, elements, ratio, 0.0);
+    stepTo(known_, light, kSpaceLight, u);
+    u += 1.0;
+    read_.assign(1, code_.start);
+    worst = 1.0;
+    mean = 0.0;
+    for (std::uint32_t c = 1; c + 1 < characters; ++c) {
+        const std::size_t tail = known_.size() > kTailSteps ? known_.size() - kTailSteps : 0;
+        double before = kSpaceLight;
+        for (std::size_t i = 0; i < tail; ++i) before += known_[i].change;
+        const bool lastData = c + 2 == characters;
+        double best = -2.0;
+        double second = -2.0;
+        std::uint16_t bestPattern = 0;
+        for (std::uint32_t p = 0; p < code_.dataCharacters; ++p) {
+            const std::uint16_t pattern = code_.patterns[p];
+            trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
+            double l = light;
+            const double end = appendCharacter(trial_, l, pattern, elements, ratio, u);
+            stepTo(trial_, l, kSpaceLight, end);
+            if (lastData) {
+                const double stopEnd = appendCharacter(trial_, l, code_.stop, elements, ratio, end + 1.0);
+                stepTo(trial_, l, kSpaceLight, stopEnd);
+            } else {
+                stepTo(trial_, l, kBarLight, end + 1.0);
+                stepTo(trial_, l, kUnknownLight, end + 2.0);
+            }
+            const double r = windowCorrelation(before, trial_, sigma, u - kCharacterMargin,
+                                               end + 1.0 + kCharacterMargin);
+            if (r > best) {
+                second = best;
+                best = r;
+                bestPattern = pattern;
+            } else if (r > second) {
+                second = r;
+            }
+        }
+        DBG("  sigma %.1f char %u best %.3f second %.3f\n", sigma, c, best, second);
+        if (strict && (best < kMinPatternCorrelation || best - second < kMinPatternMargin)) return false;
+        // Looking for the grid's ratio or growth, a grid on which some
+        // character matches nothing is given up at once.
+        if (!strict && best < kLeastLooseCorrelation) return false;
+        worst = std::min(worst, best);
+        mean += best;
+        u = appendCharacter(known_, light, bestPattern, elements, ratio, u);
+        stepTo(known_, light, kSpaceLight, u);
+        u += 1.0;
+        read_.push_back(bestPattern);
+    }
+    read_.push_back(code_.stop);
+    mean /= characters - 2;
+    return true;
+}
+
+// Draws the characters read as clean elements between quiet zones, in the
+// symbol's order.
+void TwoWidthGrid::draw(double ratio, GridReading& reading) const {
+    const auto wide = static_cast<std::uint32_t>(std::lround(ratio * kDrawnNarrow));
+    ElementList& out = reading.elements;
+    out.clear();
+    out.push(Element{kDrawnQuietNarrows * kDrawnNarrow, 0, 0});
+    for (std::size_t c = 0; c < bestRead_.size(); ++c) {
+        if (c > 0) out.push(Element{kDrawnNarrow, 0, 0});
+        const std::uint32_t elements = code_.elementsPerCharacter;
+        for (std::uint32_t e = 0; e < elements; ++e) {
+            const bool isWide = ((bestRead_[c] >> (elements - 1 - e)) & 1u) != 0;
+            out.push(Element{isWide ? wide : kDrawnNarrow, 0, 0});
+        }
+    }
+    out.push(Element{kDrawnQuietNarrows * kDrawnNarrow, 0, 0});
+}
+
+}  // namespace vantry
