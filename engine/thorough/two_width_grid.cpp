@@ -526,15 +526,28 @@ double TwoWidthGrid::gridFit(std::uint32_t characters, double ratio) {
 // -2 when too few samples lie there.
 double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> steps, double sigma, double from,
                                        double to) {
+    takeWindow(from, to);
+    return windowCorrelation(before, steps, sigma);
+}
+
+// Takes the samples from unit `from` to unit `to` on the current grid, and
+// their places in units.
+void TwoWidthGrid::takeWindow(double from, double to) {
     const double lo = std::max(std::ceil(sampleAt(from)), 0.0);
     const double hi = std::min(std::floor(sampleAt(to)), static_cast<double>(light_.size()) - 1.0);
     seen_.clear();
-    expected_.clear();
+    units_.clear();
     for (double x = lo; x <= hi; x += 1.0) {
         seen_.push_back(light_[static_cast<std::size_t>(x)]);
-        expected_.push_back(blurredLight(shares_, before, steps, sigma, unitAt(x)));
+        units_.push_back(unitAt(x));
     }
+}
+
+// The correlation of the samples taken last with steps blurred by sigma.
+double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> steps, double sigma) {
     if (seen_.size() < kMinWindowSamples) return -2.0;
+    expected_.clear();
+    for (const double u : units_) expected_.push_back(blurredLight(shares_, before, steps, sigma, u));
     return correlation(seen_.data(), expected_.data(), seen_.size());
 }
 
@@ -575,8 +588,8 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
                 stepTo(trial_, l, kBarLight, end + 1.0);
                 stepTo(trial_, l, kUnknownLight, end + 2.0);
             }
-            const double r = windowCorrelation(before, trial_, sigma, u - kCharacterMargin,
-                                               end + 1.0 + kCharacterMargin);
+            if (p == 0) takeWindow(u - kCharacterMargin, end + 1.0 + kCharacterMargin);
+            const double r = windowCorrelation(before, trial_, sigma);
             if (r > best) {
                 second = best;
                 best = r;

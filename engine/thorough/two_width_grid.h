@@ -79,6 +79,8 @@ private:
     double gridFit(std::uint32_t characters, double ratio);
     void refineEnds(double ratio, double units, double firstNarrow, double lastNarrow, double& start, double& stop);
     double windowCorrelation(double before, std::span<const Step> steps, double sigma, double from, double to);
+    void takeWindow(double from, double to);
+    double windowCorrelation(double before, std::span<const Step> steps, double sigma);
     void setGrid(double first, double last, double growth, double units);
     double unitAt(double sample) const;
     double sampleAt(double unit) const;
@@ -112,6 +114,7 @@ private:
     std::vector<Step> trial_;
     std::vector<Step> frame_;          // the elements every symbol shows
     std::vector<double> seen_;
+    std::vector<double> units_;
     std::vector<double> expected_;
 };
 
