@@ -101,16 +101,25 @@ void stopSteps(const TwoWidthCode& code, double ratio, double at, std::vector<St
 
 // The end patterns are tabulated at ratios this far apart across the
 // printed range, under the middling blur kFitBlur; the coarse search takes
-// every kCoarseRatioTables-th, the fine one its neighbours.
+// the middle ratio alone, the fine one every ratio.
 constexpr double kRatioStep = 0.125;
-constexpr std::size_t kCoarseRatioTables = 2;
+// End patterns are compared at about this many samples a narrow unit at
+// most (every sample for narrow elements up to three samples wide): enough for
+// the coarse look, and a wide bar is no dearer to fit than a narrow one.
+constexpr double kEndSamplesPerUnit = 2.0;
+// A symbol has quiet zones of this many narrow units at least (a line
+// ending at the image border aside), and spans this many at least.
+constexpr double kQuietUnits = 5.0;
+constexpr double kLeastSymbolUnits = 40.0;
 // An end pattern's window takes in this many units of quiet zone beyond the
-// outer edge, and inwards the narrow gap after the end character and half
-// the next character's first bar (a bar, whichever character it is).
-constexpr double kEndOutside = 2.0;
+// outer edge (so that a character inside a symbol that blur makes look like
+// an end character, with elements after it, fits badly), and inwards the
+// narrow gap after the end character and half the next character's first
+// bar (a bar, whichever character it is).
+constexpr double kEndOutside = 5.0;
 constexpr double kEndInside = 1.5;
 // End tables are tabulated this finely, in narrow units.
-constexpr double kTableStep = 1.0 / 16.0;
+constexpr double kTableStep = 1.0 / 8.0;
 // The end characters begin and end with a narrow bar, which blur may thin
 // to half its width or merge with the narrow space and the wide bar beside
 // it into one of up to five and a half units.
@@ -121,10 +130,10 @@ constexpr double kMinNarrowSamples = 1.2;
 // The coarse search steps the narrow width by this ratio; the fine one
 // moves the edge up to half a narrow unit either way, then the width by a
 // few per cent.
-constexpr double kCoarseRatio = 1.1;
+constexpr double kCoarseRatio = 1.15;
 constexpr std::int32_t kShiftSteps = 4;
 constexpr double kFineShift = 0.125;
-constexpr std::int32_t kFineSteps = 2;
+constexpr std::int32_t kFineSteps = 3;
 constexpr double kFineRatio = 0.03;
 static_assert(kShiftSteps * kFineShift == 0.5);
 static_assert(kFineSteps * kFineRatio >= 0.5 * (kCoarseRatio - 1.0));
@@ -154,6 +163,12 @@ constexpr double kLeastLooseCorrelation = 0.5;
 // A character is compared with its patterns over its own units, this much
 // of its neighbours on either side and the gap after it.
 constexpr double kCharacterMargin = 0.5;
+// Each character is looked for this far (in narrow units) from where the
+// one before it ended, and no further than kMostDrift from where the grid
+// puts it: the grid is fitted at its ends, and between them perspective,
+// print and a ratio found only roughly move the characters a little.
+constexpr std::array<double, 5> kDrifts = {0.0, -0.25, 0.25, -0.5, 0.5};
+constexpr double kMostDrift = 2.0;
 // A character's neighbours before it are drawn with this many steps: blur
 // reaches no further.
 constexpr std::size_t kTailSteps = 6;
@@ -165,7 +180,12 @@ constexpr std::uint32_t kDrawnQuietNarrows = 16;
 
 }  // namespace
 
-TwoWidthGrid::TwoWidthGrid(const TwoWidthCode& code) : code_(code), shares_(tabulateShares()) {
+TwoWidthGrid::TwoWidthGrid(const TwoWidthCode& code) : code_(code) {}
+
+// The tables are made when a line first comes to be read: most readers
+// never read one.
+void TwoWidthGrid::tabulate() {
+    shares_ = tabulateShares();
     const std::uint32_t elements = code_.elementsPerCharacter;
     for (double ratio = code_.leastRatio; ratio <= code_.mostRatio + 1e-9; ratio += kRatioStep) {
         const double width = elements + code_.widePerCharacter * (ratio - 1.0);
@@ -174,16 +194,16 @@ TwoWidthGrid::TwoWidthGrid(const TwoWidthCode& code) : code_(code), shares_(tabu
         startSteps(code_, ratio, 0.0, start);
         std::vector<Step> stop;
         stopSteps(code_, ratio, 0.0, stop);
-        const auto tabulate = [&](const std::vector<Step>& steps, double before, double from, double to) {
-            EndTable table;
-            table.from = from;
+        const auto table = [&](const std::vector<Step>& steps, double before, double from, double to) {
+            EndTable made;
+            made.from = from;
             for (double x = from; x <= to + kTableStep; x += kTableStep) {
-                table.light.push_back(blurredLight(shares_, before, steps, kFitBlur, x));
+                made.light.push_back(blurredLight(shares_, before, steps, kFitBlur, x));
             }
-            return table;
+            return made;
         };
-        startTables_.push_back(tabulate(start, kSpaceLight, -kEndOutside, width + kEndInside));
-        stopTables_.push_back(tabulate(stop, kUnknownLight, -width - kEndInside, kEndOutside));
+        startTables_.push_back(table(start, kSpaceLight, -kEndOutside, width + kEndInside));
+        stopTables_.push_back(table(stop, kUnknownLight, -width - kEndInside, kEndOutside));
     }
 }
 
@@ -217,7 +237,8 @@ double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, d
     if (hi < lo || 2.0 * (hi - lo + 1.0) < last - first + 1.0) return -2.0;
     seen_.clear();
     expected_.clear();
-    for (double x = lo; x <= hi; x += 1.0) {
+    const double step = std::max(1.0, std::floor(narrow / kEndSamplesPerUnit));
+    for (double x = lo; x <= hi; x += step) {
         const double t = std::max(((x - edge) / narrow - from) / kTableStep, 0.0);
         const std::size_t j = std::min(static_cast<std::size_t>(t) + 1, table.light.size() - 1);
         const std::size_t i = j - 1;
@@ -230,44 +251,34 @@ double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, d
 
 // The narrow width, ratio and edge near `edge` at which an end pattern fits
 // best, for an end bar barWidth samples wide.
-TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth) {
+TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth, double widest) {
     EndFit best;
-    std::size_t bestRatio = 0;
     const double least = std::max(kMinNarrowSamples, barWidth / kMostEndBarUnits);
-    const double most = barWidth / kLeastEndBarUnits;
+    const double most = std::min(barWidth / kLeastEndBarUnits, widest);
     const std::size_t ratios = startTables_.size();
-    for (std::size_t r = 0; r < ratios; r += kCoarseRatioTables) {
-        for (double n = least; n <= most; n *= kCoarseRatio) {
-            const double f = endFit(atStart, r, edge, n);
+    const std::size_t middle = ratios / 2;
+    for (double n = least; n <= most; n *= kCoarseRatio) {
+        const double f = endFit(atStart, middle, edge, n);
+        if (f > best.fit) best = {f, n, 0.0, edge};
+    }
+    if (best.fit < kMinCoarseEndFit) return best;
+    const EndFit coarse = best;
+    std::size_t bestRatio = middle;
+    for (std::size_t r = 0; r < ratios; ++r) {
+        for (std::int32_t j = -kShiftSteps; j <= kShiftSteps; ++j) {
+            const double at = coarse.edge + j * kFineShift * coarse.narrow;
+            const double f = endFit(atStart, r, at, coarse.narrow);
             if (f > best.fit) {
-                best = {f, n, 0.0, edge};
+                best = {f, coarse.narrow, 0.0, at};
                 bestRatio = r;
             }
         }
     }
-    if (best.fit < kMinCoarseEndFit) return best;
-    const EndFit coarse = best;
-    const std::size_t coarseRatio = bestRatio;
-    const std::size_t fromRatio = coarseRatio > 0 ? coarseRatio - 1 : 0;
-    const std::size_t toRatio = std::min(coarseRatio + 1, ratios - 1);
-    for (std::size_t r = fromRatio; r <= toRatio; ++r) {
-        EndFit local = coarse;
-        local.fit = -2.0;
-        for (std::int32_t j = -kShiftSteps; j <= kShiftSteps; ++j) {
-            const double at = coarse.edge + j * kFineShift * coarse.narrow;
-            const double f = endFit(atStart, r, at, coarse.narrow);
-            if (f > local.fit) local = {f, coarse.narrow, 0.0, at};
-        }
-        const EndFit shifted = local;
-        for (std::int32_t i = -kFineSteps; i <= kFineSteps; ++i) {
-            const double n = shifted.narrow * (1.0 + i * kFineRatio);
-            const double f = endFit(atStart, r, shifted.edge, n);
-            if (f > local.fit) local = {f, n, 0.0, shifted.edge};
-        }
-        if (local.fit > best.fit) {
-            best = local;
-            bestRatio = r;
-        }
+    const EndFit shifted = best;
+    for (std::int32_t i = -kFineSteps; i <= kFineSteps; ++i) {
+        const double n = shifted.narrow * (1.0 + i * kFineRatio);
+        const double f = endFit(atStart, bestRatio, shifted.edge, n);
+        if (f > best.fit) best = {f, n, 0.0, shifted.edge};
     }
     best.ratio = code_.leastRatio + static_cast<double>(bestRatio) * kRatioStep;
     return best;
@@ -276,6 +287,7 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
 bool TwoWidthGrid::read(const std::vector<float>& profile, const std::vector<double>& starts, bool openStart,
                         bool openEnd, GridReading& reading) {
     if (starts.size() < 4 || profile.size() < 4) return false;
+    if (startTables_.empty()) tabulate();
     starts_ = &starts;
     findEndBars(starts, openStart, openEnd, firstBars_, lastBars_);
     if (firstBars_.empty() || lastBars_.empty()) return false;
@@ -301,17 +313,27 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
         const double x = head != reversed ? starts[bar] : starts[bar + 1];
         return reversed ? lastSample - x : x;
     };
+    // The widest narrow element a symbol ending at this bar may have: its
+    // quiet zone and the line's length beyond the bar bound it.
+    const std::size_t lineElements = starts.size() - 1;
+    const auto widest = [&](std::size_t bar, bool head) {
+        const bool before = head != reversed;  // the quiet zone lies before the bar in the profile
+        const bool open = before ? bar == 1 && openStart : bar + 2 == lineElements && openEnd;
+        const double quiet = before ? width(bar - 1) : width(bar + 1);
+        const double room = head ? lastSample - outerEdge(bar, true) : outerEdge(bar, false);
+        return std::min(open ? room : quiet / kQuietUnits, room / kLeastSymbolUnits);
+    };
     bool anyHead = false;
     firstFits_.resize(heads.size());
     for (std::size_t i = 0; i < heads.size(); ++i) {
-        firstFits_[i] = fitEnd(true, outerEdge(heads[i], true), width(heads[i]));
+        firstFits_[i] = fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true));
         anyHead = anyHead || firstFits_[i].fit >= kMinEndFit;
         DBG("way %d head %zu edge %.2f bar %.2f: fit %.3f n %.2f r %.2f at %.2f\n", reversed, heads[i], outerEdge(heads[i], true), width(heads[i]), firstFits_[i].fit, firstFits_[i].narrow, firstFits_[i].ratio, firstFits_[i].edge);
     }
     if (!anyHead) return false;
     lastFits_.resize(tails.size());
     for (std::size_t j = 0; j < tails.size(); ++j) {
-        lastFits_[j] = fitEnd(false, outerEdge(tails[j], false), width(tails[j]));
+        lastFits_[j] = fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false));
         DBG("way %d tail %zu edge %.2f bar %.2f: fit %.3f n %.2f r %.2f at %.2f\n", reversed, tails[j], outerEdge(tails[j], false), width(tails[j]), lastFits_[j].fit, lastFits_[j].narrow, lastFits_[j].ratio, lastFits_[j].edge);
     }
     for (std::size_t i = 0; i < heads.size(); ++i) {
@@ -567,7 +589,9 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
     read_.assign(1, code_.start);
     worst = 1.0;
     mean = 0.0;
+    const double stride = u;  // a character and its gap
     for (std::uint32_t c = 1; c + 1 < characters; ++c) {
+        const double nominal = c * stride;
         const std::size_t tail = known_.size() > kTailSteps ? known_.size() - kTailSteps : 0;
         double before = kSpaceLight;
         for (std::size_t i = 0; i < tail; ++i) before += known_[i].change;
@@ -575,29 +599,44 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
         double best = -2.0;
         double second = -2.0;
         std::uint16_t bestPattern = 0;
-        for (std::uint32_t p = 0; p < code_.dataCharacters; ++p) {
-            const std::uint16_t pattern = code_.patterns[p];
-            trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
-            double l = light;
-            const double end = appendCharacter(trial_, l, pattern, elements, ratio, u);
-            stepTo(trial_, l, kSpaceLight, end);
-            if (lastData) {
-                const double stopEnd = appendCharacter(trial_, l, code_.stop, elements, ratio, end + 1.0);
-                stepTo(trial_, l, kSpaceLight, stopEnd);
-            } else {
-                stepTo(trial_, l, kBarLight, end + 1.0);
-                stepTo(trial_, l, kUnknownLight, end + 2.0);
+        double bestAt = u;
+        for (const double shift : kDrifts) {
+            const double at = u + shift;
+            if (std::fabs(at - nominal) > kMostDrift) continue;
+            double shiftBest = -2.0;
+            double shiftSecond = -2.0;
+            std::uint16_t shiftPattern = 0;
+            for (std::uint32_t p = 0; p < code_.dataCharacters; ++p) {
+                const std::uint16_t pattern = code_.patterns[p];
+                trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
+                double l = light;
+                const double end = appendCharacter(trial_, l, pattern, elements, ratio, at);
+                stepTo(trial_, l, kSpaceLight, end);
+                if (lastData) {
+                    const double stopEnd = appendCharacter(trial_, l, code_.stop, elements, ratio, end + 1.0);
+                    stepTo(trial_, l, kSpaceLight, stopEnd);
+                } else {
+                    stepTo(trial_, l, kBarLight, end + 1.0);
+                    stepTo(trial_, l, kUnknownLight, end + 2.0);
+                }
+                if (p == 0) takeWindow(at - kCharacterMargin, end + 1.0 + kCharacterMargin);
+                const double r = windowCorrelation(before, trial_, sigma);
+                if (r > shiftBest) {
+                    shiftSecond = shiftBest;
+                    shiftBest = r;
+                    shiftPattern = pattern;
+                } else if (r > shiftSecond) {
+                    shiftSecond = r;
+                }
             }
-            if (p == 0) takeWindow(u - kCharacterMargin, end + 1.0 + kCharacterMargin);
-            const double r = windowCorrelation(before, trial_, sigma);
-            if (r > best) {
-                second = best;
-                best = r;
-                bestPattern = pattern;
-            } else if (r > second) {
-                second = r;
+            if (shiftBest > best) {
+                best = shiftBest;
+                second = shiftSecond;
+                bestPattern = shiftPattern;
+                bestAt = at;
             }
         }
+        u = bestAt;
         DBG("  sigma %.1f char %u best %.3f second %.3f\n", sigma, c, best, second);
         if (strict && (best < kMinPatternCorrelation || best - second < kMinPatternMargin)) return false;
         // Looking for the grid's ratio or growth, a grid on which some

@@ -69,8 +69,9 @@ public:
     };
 
 private:
+    void tabulate();
     bool readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading);
-    EndFit fitEnd(bool atStart, double edge, double barWidth);
+    EndFit fitEnd(bool atStart, double edge, double barWidth, double widest);
     double endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow);
     bool readPair(const EndFit& first, const EndFit& last, std::size_t firstBar, std::size_t lastBar, bool openStart,
                   bool openEnd, GridReading& reading);
