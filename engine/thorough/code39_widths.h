@@ -21,8 +21,10 @@ constexpr std::array<std::uint16_t, kCode39Table.size()> kWideFlags = wideFlags(
 
 }  // namespace code39_widths_detail
 
-// Code 39 is printed with wide elements 2 to 3 times the narrow; a symbol
-// holds a start, at least one data character and a stop.
+// Code 39 is printed with wide elements 2 to 3 times the narrow. Without a
+// check character a symbol of one or two characters says too little to be
+// read from a model: blurred print elsewhere matches it too often. Those
+// are left to the edges.
 inline constexpr TwoWidthCode kCode39Widths{
     .elementsPerCharacter = kCode39ElementsPerCharacter,
     .widePerCharacter = 3,
@@ -30,7 +32,7 @@ inline constexpr TwoWidthCode kCode39Widths{
     .dataCharacters = kCode39DataCharacterCount,
     .start = kCode39Table[kCode39StartStopRow].wideFlags,
     .stop = kCode39Table[kCode39StartStopRow].wideFlags,
-    .minCharacters = 3,
+    .minCharacters = 5,
     .leastRatio = 2.0,
     .mostRatio = 3.0,
 };

@@ -40,8 +40,9 @@ constexpr std::uint32_t kLinesBeforeGivingUp = 8;
 // region whose middle lines, this many, it has read nothing on. A symbol
 // blurred evenly reads on its middle lines if on any.
 constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
-// The Code 39 grid likewise.
-constexpr std::uint32_t kCode39GridLines = kLinesBeforeGivingUp / 2;
+// The Code 39 grid, dearer still (the ratio too is searched), on the
+// middle two lines.
+constexpr std::uint32_t kCode39GridLines = kLinesBeforeGivingUp / 4;
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.

@@ -103,10 +103,6 @@ void stopSteps(const TwoWidthCode& code, double ratio, double at, std::vector<St
 // printed range, under the middling blur kFitBlur; the coarse search takes
 // the middle ratio alone, the fine one every ratio.
 constexpr double kRatioStep = 0.125;
-// End patterns are compared at about this many samples a narrow unit at
-// most (every sample for narrow elements up to three samples wide): enough for
-// the coarse look, and a wide bar is no dearer to fit than a narrow one.
-constexpr double kEndSamplesPerUnit = 2.0;
 // A symbol has quiet zones of this many narrow units at least (a line
 // ending at the image border aside), and spans this many at least.
 constexpr double kQuietUnits = 5.0;
@@ -118,23 +114,29 @@ constexpr double kLeastSymbolUnits = 40.0;
 // bar (a bar, whichever character it is).
 constexpr double kEndOutside = 5.0;
 constexpr double kEndInside = 1.5;
-// End tables are tabulated this finely, in narrow units.
-constexpr double kTableStep = 1.0 / 8.0;
+// End patterns are tabulated, and compared with the profile (interpolated
+// between samples), at points this far apart in narrow units: enough for
+// the coarse look, and a wide bar is no dearer to fit than a narrow one.
+constexpr double kTableStep = 1.0 / 3.0;
 // The end characters begin and end with a narrow bar, which blur may thin
 // to half its width or merge with the narrow space and the wide bar beside
-// it into one of up to five and a half units.
+// it into one of up to five and a half units. The start's first bar has a
+// wide space after it, so blur widens it to two units at most.
 constexpr double kLeastEndBarUnits = 0.5;
 constexpr double kMostEndBarUnits = 5.5;
+constexpr double kMostStartBarUnits = 2.0;
 // Narrow elements narrower than this many samples are not resolved.
 constexpr double kMinNarrowSamples = 1.2;
 // The coarse search steps the narrow width by this ratio; the fine one
 // moves the edge up to half a narrow unit either way, then the width by a
 // few per cent.
-constexpr double kCoarseRatio = 1.15;
+constexpr double kCoarseRatio = 1.2;
 constexpr std::int32_t kShiftSteps = 4;
 constexpr double kFineShift = 0.125;
 constexpr std::int32_t kFineSteps = 3;
-constexpr double kFineRatio = 0.03;
+constexpr double kFineRatio = 0.035;
+// The coarse search compares every kCoarsePointStride-th tabulated point.
+constexpr std::size_t kCoarsePointStride = 2;
 static_assert(kShiftSteps * kFineShift == 0.5);
 static_assert(kFineSteps * kFineRatio >= 0.5 * (kCoarseRatio - 1.0));
 // Both ends must follow their patterns this closely (the coarse search
@@ -147,19 +149,18 @@ constexpr double kEndAgreement = 0.2;
 constexpr double kRatioAgreement = 1.0;
 // Character counts are tried whose narrow width lies this close to the
 // ends' mean; for each, ratios a few coarse steps either side of the ends',
-// then a fine step either side of the best.
+// then a fine step either side of the best, each by how well the first
+// kRatioCharacters data characters read.
 constexpr double kCountTolerance = 0.1;
 constexpr std::int32_t kRatioSteps = 2;
 constexpr double kRatioCoarse = 0.2;
 constexpr double kRatioFine = 0.1;
-// The narrow width grows (or shrinks) from the start to the stop by these
-// factors in perspective.
-constexpr std::array<double, 5> kGrowths = {1.0, 0.96, 1.04, 0.92, 1.08};
+constexpr std::uint32_t kRatioCharacters = 4;
 // Ratios this far outside the printed range are not tried.
 constexpr double kRatioSlack = 0.2;
 // A grid whose characters are read loosely (to find its ratio or growth)
 // is given up at a character that matches no pattern even this well.
-constexpr double kLeastLooseCorrelation = 0.5;
+constexpr double kLeastLooseCorrelation = 0.6;
 // A character is compared with its patterns over its own units, this much
 // of its neighbours on either side and the gap after it.
 constexpr double kCharacterMargin = 0.5;
@@ -197,7 +198,7 @@ void TwoWidthGrid::tabulate() {
         const auto table = [&](const std::vector<Step>& steps, double before, double from, double to) {
             EndTable made;
             made.from = from;
-            for (double x = from; x <= to + kTableStep; x += kTableStep) {
+            for (double x = from; x <= to; x += kTableStep) {
                 made.light.push_back(blurredLight(shares_, before, steps, kFitBlur, x));
             }
             return made;
@@ -226,58 +227,64 @@ void TwoWidthGrid::setGrid(double first, double last, double growth, double unit
 
 // How well the profile follows an end pattern (tabulated at ratioIndex)
 // whose outer edge lies at sample edge, for this narrow width.
-double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow) {
+double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow, std::size_t every) {
     const EndTable& table = atStart ? startTables_[ratioIndex] : stopTables_[ratioIndex];
-    const double from = table.from;
-    const double to = from + static_cast<double>(table.light.size() - 2) * kTableStep;
-    const double first = std::ceil(edge + from * narrow);
-    const double last = std::floor(edge + to * narrow);
-    const double lo = std::max(first, 0.0);
-    const double hi = std::min(last, static_cast<double>(light_.size()) - 1.0);
-    if (hi < lo || 2.0 * (hi - lo + 1.0) < last - first + 1.0) return -2.0;
+    const double lastSample = static_cast<double>(light_.size()) - 1.0;
     seen_.clear();
     expected_.clear();
-    const double step = std::max(1.0, std::floor(narrow / kEndSamplesPerUnit));
-    for (double x = lo; x <= hi; x += step) {
-        const double t = std::max(((x - edge) / narrow - from) / kTableStep, 0.0);
-        const std::size_t j = std::min(static_cast<std::size_t>(t) + 1, table.light.size() - 1);
-        const std::size_t i = j - 1;
-        const double f = std::min(t - static_cast<double>(i), 1.0);
-        expected_.push_back(table.light[i] * (1.0 - f) + table.light[j] * f);
-        seen_.push_back(light_[static_cast<std::size_t>(x)]);
+    for (std::size_t j = 0; j < table.light.size(); j += every) {
+        const double x = edge + (table.from + static_cast<double>(j) * kTableStep) * narrow;
+        if (x < 0.0 || x >= lastSample) continue;
+        const auto i = static_cast<std::size_t>(x);
+        const double f = x - static_cast<double>(i);
+        seen_.push_back(light_[i] + f * (light_[i + 1] - light_[i]));
+        expected_.push_back(table.light[j]);
     }
-    return seen_.size() < kMinWindowSamples ? -2.0 : correlation(seen_.data(), expected_.data(), seen_.size());
+    if (2 * every * seen_.size() < table.light.size() || seen_.size() < kMinWindowSamples) return -2.0;
+    return correlation(seen_.data(), expected_.data(), seen_.size());
 }
 
 // The narrow width, ratio and edge near `edge` at which an end pattern fits
 // best, for an end bar barWidth samples wide.
 TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth, double widest) {
     EndFit best;
-    const double least = std::max(kMinNarrowSamples, barWidth / kMostEndBarUnits);
+    const double least = std::max(kMinNarrowSamples, barWidth / (atStart ? kMostStartBarUnits : kMostEndBarUnits));
     const double most = std::min(barWidth / kLeastEndBarUnits, widest);
     const std::size_t ratios = startTables_.size();
     const std::size_t middle = ratios / 2;
     for (double n = least; n <= most; n *= kCoarseRatio) {
-        const double f = endFit(atStart, middle, edge, n);
+        const double f = endFit(atStart, middle, edge, n, kCoarsePointStride);
         if (f > best.fit) best = {f, n, 0.0, edge};
     }
     if (best.fit < kMinCoarseEndFit) return best;
-    const EndFit coarse = best;
+    // Then finely: the edge at the middle ratio, the ratio at that edge,
+    // the edge again a little either way at that ratio.
     std::size_t bestRatio = middle;
+    const auto shiftEdge = [&](std::int32_t steps) {
+        const EndFit from = best;
+        for (std::int32_t j = -steps; j <= steps; ++j) {
+            if (j == 0) continue;
+            const double at = from.edge + j * kFineShift * from.narrow;
+            const double f = endFit(atStart, bestRatio, at, from.narrow, 1);
+            if (f > best.fit) best = {f, from.narrow, 0.0, at};
+        }
+    };
+    best.fit = endFit(atStart, middle, best.edge, best.narrow, 1);
+    shiftEdge(kShiftSteps);
+    const EndFit shiftedFirst = best;
     for (std::size_t r = 0; r < ratios; ++r) {
-        for (std::int32_t j = -kShiftSteps; j <= kShiftSteps; ++j) {
-            const double at = coarse.edge + j * kFineShift * coarse.narrow;
-            const double f = endFit(atStart, r, at, coarse.narrow);
-            if (f > best.fit) {
-                best = {f, coarse.narrow, 0.0, at};
-                bestRatio = r;
-            }
+        if (r == middle) continue;
+        const double f = endFit(atStart, r, shiftedFirst.edge, shiftedFirst.narrow, 1);
+        if (f > best.fit) {
+            best.fit = f;
+            bestRatio = r;
         }
     }
+    shiftEdge(1);
     const EndFit shifted = best;
     for (std::int32_t i = -kFineSteps; i <= kFineSteps; ++i) {
         const double n = shifted.narrow * (1.0 + i * kFineRatio);
-        const double f = endFit(atStart, bestRatio, shifted.edge, n);
+        const double f = endFit(atStart, bestRatio, shifted.edge, n, 1);
         if (f > best.fit) best = {f, n, 0.0, shifted.edge};
     }
     best.ratio = code_.leastRatio + static_cast<double>(bestRatio) * kRatioStep;
@@ -388,64 +395,40 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
                            k * (elements + 1) - 1, openStart, openEnd, drawnNarrow)) {
             continue;
         }
-        // The ratio is what the characters read best at, on an even grid
-        // and on one growing as the ends' narrow widths do (in perspective
-        // the even one may read nothing).
-        const double endGrowth = std::clamp(last.narrow / first.narrow, kGrowths[3], kGrowths[4]);
+        // The ratio is what the first characters read best at: a wrong one
+        // misplaces the wide elements in every character.
         double bestScore = -2.0;
         double bestRatio = 0.0;
-        const auto tryRatio = [&](double r, double g) {
+        const auto tryRatio = [&](double r) {
             if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
             const double units = k * stride(r) - 1.0;
             if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
-            setGrid(first.edge, last.edge, g, units);
+            setGrid(first.edge, last.edge, 1.0, units);
             double worst = 0.0;
             double mean = 0.0;
-            if (!readCharacters(k, r, kFitBlur, false, worst, mean)) return;
-            DBG("    k %u g %.2f r %.3f mean %.3f worst %.3f\n", k, g, r, mean, worst);
+            if (!readCharacters(k, r, kFitBlur, kRatioCharacters, worst, mean)) return;
+            DBG("    k %u r %.3f mean %.3f worst %.3f\n", k, r, mean, worst);
             if (mean > bestScore) {
                 bestScore = mean;
                 bestRatio = r;
             }
         };
-        for (const double g : {1.0, endGrowth}) {
-            if (g == endGrowth && std::fabs(endGrowth - 1.0) < kGrowths[2] - 1.0) break;
-            const double before = bestScore;
-            for (std::int32_t s = -kRatioSteps; s <= kRatioSteps; ++s) tryRatio(ratio + s * kRatioCoarse, g);
-            if (bestScore > before) {
-                const double coarse = bestRatio;
-                tryRatio(coarse - kRatioFine, g);
-                tryRatio(coarse + kRatioFine, g);
-            }
-        }
+        for (std::int32_t s = -kRatioSteps; s <= kRatioSteps; ++s) tryRatio(ratio + s * kRatioCoarse);
         if (bestScore < kMinPatternCorrelation) continue;
+        const double coarse = bestRatio;
+        tryRatio(coarse - kRatioFine);
+        tryRatio(coarse + kRatioFine);
         const double units = k * stride(bestRatio) - 1.0;
         double startEdge = first.edge;
         double stopEdge = last.edge;
         refineEnds(bestRatio, units, first.narrow, last.narrow, startEdge, stopEdge);
-        // Perspective: the growth of the narrow width along the symbol at
-        // which the characters read best. The ends' own narrow widths are
-        // too rough a measure of it.
-        double growth = 1.0;
-        double bestGrowth = -2.0;
-        for (const double g : kGrowths) {
-            setGrid(startEdge, stopEdge, g, units);
-            double worst = 0.0;
-            double mean = 0.0;
-            if (!readCharacters(k, bestRatio, kFitBlur, false, worst, mean)) continue;
-            DBG("    growth %.2f mean %.3f\n", g, mean);
-            if (mean > bestGrowth) {
-                bestGrowth = mean;
-                growth = g;
-            }
-        }
-        setGrid(startEdge, stopEdge, growth, units);
+        setGrid(startEdge, stopEdge, 1.0, units);
         bool found = false;
         double worst = 0.0;
         for (const double sigma : kPatternBlurs) {
             double triedWorst = 0.0;
             double mean = 0.0;
-            if (readCharacters(k, bestRatio, sigma, true, triedWorst, mean) && (!found || triedWorst > worst)) {
+            if (readCharacters(k, bestRatio, sigma, 0, triedWorst, mean) && (!found || triedWorst > worst)) {
                 found = true;
                 worst = triedWorst;
                 bestRead_ = read_;
@@ -578,8 +561,10 @@ double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> step
 // receives the lowest correlation of a character with its pattern. Each
 // character is compared with every data pattern next to the characters read
 // before it and what is known after it (the gap and a bar, or the stop).
-bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double sigma, bool strict, double& worst,
-                                  double& mean) {
+bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double sigma, std::uint32_t loosely,
+                                  double& worst, double& mean) {
+    const bool strict = loosely == 0;
+    const std::uint32_t last = strict ? characters - 1 : std::min(characters - 1, loosely + 1);
     const std::uint32_t elements = code_.elementsPerCharacter;
     known_.clear();
     double light = kSpaceLight;
@@ -590,7 +575,7 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
     worst = 1.0;
     mean = 0.0;
     const double stride = u;  // a character and its gap
-    for (std::uint32_t c = 1; c + 1 < characters; ++c) {
+    for (std::uint32_t c = 1; c < last; ++c) {
         const double nominal = c * stride;
         const std::size_t tail = known_.size() > kTailSteps ? known_.size() - kTailSteps : 0;
         double before = kSpaceLight;
@@ -650,7 +635,7 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
         read_.push_back(bestPattern);
     }
     read_.push_back(code_.stop);
-    mean /= characters - 2;
+    mean /= last - 1;
     return true;
 }
 

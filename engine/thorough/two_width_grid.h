@@ -72,10 +72,10 @@ private:
     void tabulate();
     bool readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading);
     EndFit fitEnd(bool atStart, double edge, double barWidth, double widest);
-    double endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow);
+    double endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow, std::size_t every);
     bool readPair(const EndFit& first, const EndFit& last, std::size_t firstBar, std::size_t lastBar, bool openStart,
                   bool openEnd, GridReading& reading);
-    bool readCharacters(std::uint32_t characters, double ratio, double sigma, bool strict, double& worst,
+    bool readCharacters(std::uint32_t characters, double ratio, double sigma, std::uint32_t loosely, double& worst,
                         double& mean);
     double gridFit(std::uint32_t characters, double ratio);
     void refineEnds(double ratio, double units, double firstNarrow, double lastNarrow, double& start, double& stop);
