@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#ifdef TWG_DEBUG
-#define DBG(...) std::fprintf(stderr, __VA_ARGS__)
-#else
-#define DBG(...) (void)0
-#endif
-#include <cstdlib>
 
 #include "engine/thorough/blur_model.h"
 #include "engine/thorough/end_bars.h"
@@ -127,9 +120,10 @@ constexpr double kMostEndBarUnits = 5.5;
 constexpr double kMostStartBarUnits = 2.0;
 // Narrow elements narrower than this many samples are not resolved.
 constexpr double kMinNarrowSamples = 1.2;
-// The coarse search steps the narrow width by this ratio; the fine one
-// moves the edge up to half a narrow unit either way, then the width by a
-// few per cent.
+// The coarse search steps the narrow width by this ratio at the middle
+// ratio; the fine one moves the edge up to half a narrow unit either way,
+// tries every ratio, moves the edge a step again, then the width by a few
+// per cent.
 constexpr double kCoarseRatio = 1.2;
 constexpr std::int32_t kShiftSteps = 4;
 constexpr double kFineShift = 0.125;
@@ -141,8 +135,8 @@ static_assert(kShiftSteps * kFineShift == 0.5);
 static_assert(kFineSteps * kFineRatio >= 0.5 * (kCoarseRatio - 1.0));
 // Both ends must follow their patterns this closely (the coarse search
 // this closely for the fine one to follow), at narrow widths this close as
-// a share of the wider and ratios this close, for a symbol to be read
-// between them.
+// a share of the wider and ratios this close (a narrow width a little off
+// and a ratio well off fit an end alike), for a symbol to be read between them.
 constexpr double kMinEndFit = 0.8;
 constexpr double kMinCoarseEndFit = 0.65;
 constexpr double kEndAgreement = 0.2;
@@ -158,8 +152,7 @@ constexpr double kRatioFine = 0.1;
 constexpr std::uint32_t kRatioCharacters = 4;
 // Ratios this far outside the printed range are not tried.
 constexpr double kRatioSlack = 0.2;
-// A grid whose characters are read loosely (to find its ratio or growth)
-// is given up at a character that matches no pattern even this well.
+// A grid whose characters are read loosely (to find its ratio) is given up at a character that matches no pattern even this well.
 constexpr double kLeastLooseCorrelation = 0.6;
 // A character is compared with its patterns over its own units, this much
 // of its neighbours on either side and the gap after it.
@@ -208,21 +201,16 @@ void TwoWidthGrid::tabulate() {
     }
 }
 
-double TwoWidthGrid::unitAt(double sample) const {
-    const double d = sample - origin_;
-    const double root = slope_ * slope_ + 4.0 * bend_ * d;
-    return 2.0 * d / (slope_ + std::sqrt(std::max(root, 0.0)));
-}
+double TwoWidthGrid::unitAt(double sample) const { return (sample - origin_) / scale_; }
 
-double TwoWidthGrid::sampleAt(double unit) const { return origin_ + unit * (slope_ + bend_ * unit); }
+double TwoWidthGrid::sampleAt(double unit) const { return origin_ + unit * scale_; }
 
-// A grid of `units` narrow units from sample first to sample last whose
-// narrow width runs smoothly to growth times its first at the last.
-void TwoWidthGrid::setGrid(double first, double last, double growth, double units) {
-    const double q = growth;
+// An even grid of `units` narrow units from sample first to sample last.
+// Perspective makes it uneven, a little: the characters are followed across
+// that as they are read (see kDrifts).
+void TwoWidthGrid::setGrid(double first, double last, double units) {
     origin_ = first;
-    slope_ = 2.0 * (last - first) / (units * (1.0 + q));
-    bend_ = slope_ * (q - 1.0) / (2.0 * units);
+    scale_ = (last - first) / units;
 }
 
 // How well the profile follows an end pattern (tabulated at ratioIndex)
@@ -335,13 +323,11 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
     for (std::size_t i = 0; i < heads.size(); ++i) {
         firstFits_[i] = fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true));
         anyHead = anyHead || firstFits_[i].fit >= kMinEndFit;
-        DBG("way %d head %zu edge %.2f bar %.2f: fit %.3f n %.2f r %.2f at %.2f\n", reversed, heads[i], outerEdge(heads[i], true), width(heads[i]), firstFits_[i].fit, firstFits_[i].narrow, firstFits_[i].ratio, firstFits_[i].edge);
     }
     if (!anyHead) return false;
     lastFits_.resize(tails.size());
     for (std::size_t j = 0; j < tails.size(); ++j) {
         lastFits_[j] = fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false));
-        DBG("way %d tail %zu edge %.2f bar %.2f: fit %.3f n %.2f r %.2f at %.2f\n", reversed, tails[j], outerEdge(tails[j], false), width(tails[j]), lastFits_[j].fit, lastFits_[j].narrow, lastFits_[j].ratio, lastFits_[j].edge);
     }
     for (std::size_t i = 0; i < heads.size(); ++i) {
         if (firstFits_[i].fit < kMinEndFit) continue;
@@ -386,9 +372,8 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
         // The frame: on equal characters the gaps lie where they lie
         // whatever the ratio, so it tells the count, not the ratio.
         const double frameUnits = k * stride(ratio) - 1.0;
-        setGrid(first.edge, last.edge, 1.0, frameUnits);
+        setGrid(first.edge, last.edge, frameUnits);
         const double frame = gridFit(k, ratio);
-        DBG("pair k %u frame %.3f\n", k, frame);
         if (frame < kMinGridFit) continue;
         double drawnNarrow = 0.0;
         if (!plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(frameUnits)),
@@ -403,11 +388,10 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
             if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
             const double units = k * stride(r) - 1.0;
             if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
-            setGrid(first.edge, last.edge, 1.0, units);
+            setGrid(first.edge, last.edge, units);
             double worst = 0.0;
             double mean = 0.0;
             if (!readCharacters(k, r, kFitBlur, kRatioCharacters, worst, mean)) return;
-            DBG("    k %u r %.3f mean %.3f worst %.3f\n", k, r, mean, worst);
             if (mean > bestScore) {
                 bestScore = mean;
                 bestRatio = r;
@@ -422,7 +406,7 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
         double startEdge = first.edge;
         double stopEdge = last.edge;
         refineEnds(bestRatio, units, first.narrow, last.narrow, startEdge, stopEdge);
-        setGrid(startEdge, stopEdge, 1.0, units);
+        setGrid(startEdge, stopEdge, units);
         bool found = false;
         double worst = 0.0;
         for (const double sigma : kPatternBlurs) {
@@ -468,9 +452,9 @@ void TwoWidthGrid::refineEnds(double ratio, double units, double firstNarrow, do
         for (std::int32_t j = -kShiftSteps; j <= kShiftSteps; ++j) {
             const double at = origin + j * kFineShift * narrow;
             if (atStart) {
-                setGrid(at, stop, 1.0, units);
+                setGrid(at, stop, units);
             } else {
-                setGrid(start, at, 1.0, units);
+                setGrid(start, at, units);
             }
             const double f = windowCorrelation(before, frame_, kFitBlur, from, to);
             if (f > best) {
@@ -558,9 +542,13 @@ double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> step
 
 // Reads the data characters between the start and the stop on the current
 // grid, as a blur of sigma narrow units would show them, into read_; worst
-// receives the lowest correlation of a character with its pattern. Each
-// character is compared with every data pattern next to the characters read
-// before it and what is known after it (the gap and a bar, or the stop).
+// receives the lowest correlation of a character with its pattern, mean the
+// mean. Each character is compared with every data pattern next to the
+// characters read before it and what is known after it (the gap and a bar,
+// or the stop), at a few places about where the grid puts it. With loosely
+// 0 every character must match one pattern clearly; otherwise only the
+// first `loosely` characters are read, each taking its best pattern, as a
+// measure of the grid.
 bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double sigma, std::uint32_t loosely,
                                   double& worst, double& mean) {
     const bool strict = loosely == 0;
@@ -622,10 +610,9 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
             }
         }
         u = bestAt;
-        DBG("  sigma %.1f char %u best %.3f second %.3f\n", sigma, c, best, second);
         if (strict && (best < kMinPatternCorrelation || best - second < kMinPatternMargin)) return false;
-        // Looking for the grid's ratio or growth, a grid on which some
-        // character matches nothing is given up at once.
+        // Measuring a grid, one on which some character matches nothing is
+        // given up at once.
         if (!strict && best < kLeastLooseCorrelation) return false;
         worst = std::min(worst, best);
         mean += best;

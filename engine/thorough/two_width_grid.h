@@ -2,15 +2,17 @@
 // between characters) whose narrow elements blur has washed out, so that
 // their edges can no longer be cut one by one.
 //
-// Between a line's candidate end bars the reader fits the start pattern at
-// the first and the stop pattern at the last: the narrow width at each end
-// and the wide/narrow ratio. The symbol between is then a grid in narrow
-// units whose scale runs smoothly from one end's narrow width to the
-// other's (perspective). Every character is compared, sample by sample, with
-// each character's elements as a Gaussian blur would show them next to the
-// characters already read; the clear best is taken. The characters found are
-// drawn as clean elements for the symbology's own decoder to check and read
-// as any other line: the reader never decides a symbol alone.
+// Between a line's candidate end bars (those with a quiet zone beside them)
+// the reader fits the start pattern at the first and the stop pattern at the
+// last: the narrow width at each end and the wide/narrow ratio. The symbol
+// between is then a grid in narrow units, its character count given by the
+// span, its ratio by how well the first characters read. Every character is
+// compared, sample by sample, with each character's elements as a Gaussian
+// blur would show them next to the characters already read, a little either
+// side of where the grid puts it (perspective); the clear best is taken. The
+// characters found are drawn as clean elements for the symbology's own
+// decoder to check and read as any other line: the reader never decides a
+// symbol alone.
 #pragma once
 
 #include <cstddef>
@@ -82,7 +84,7 @@ private:
     double windowCorrelation(double before, std::span<const Step> steps, double sigma, double from, double to);
     void takeWindow(double from, double to);
     double windowCorrelation(double before, std::span<const Step> steps, double sigma);
-    void setGrid(double first, double last, double growth, double units);
+    void setGrid(double first, double last, double units);
     double unitAt(double sample) const;
     double sampleAt(double unit) const;
     void draw(double ratio, GridReading& reading) const;
@@ -104,10 +106,9 @@ private:
     std::vector<std::size_t> lastBars_;
     std::vector<EndFit> firstFits_;
     std::vector<EndFit> lastFits_;
-    // The grid: unit u lies at sample origin_ + slope_ u + bend_ u^2.
+    // The grid: unit u lies at sample origin_ + scale_ u.
     double origin_ = 0.0;
-    double slope_ = 0.0;
-    double bend_ = 0.0;
+    double scale_ = 0.0;
     const std::vector<double>* starts_ = nullptr;  // the line's edges, in the profile's order
     std::vector<std::uint16_t> read_;  // the characters read, start and stop included
     std::vector<std::uint16_t> bestRead_;
