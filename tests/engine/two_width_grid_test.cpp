@@ -12,10 +12,12 @@
 
 #include "engine/symbologies/code39_table.h"
 #include "engine/thorough/adaptive_edges.h"
+#include "engine/thorough/thorough_engine.h"
 #include "engine/thorough/code39_widths.h"
 #include "engine/thorough/line_reader.h"
 #include "engine/thorough/two_width_grid.h"
 #include "tests/engine/blurred_profiles.h"
+#include "tests/support/scan.h"
 #include "tests/support/symbols.h"
 
 namespace vantry {
@@ -188,6 +190,34 @@ TEST(TwoWidthGrid, DrawsNothingForOtherSymbols) {
         const auto profile =
             test::blurredProfile(test::elementWidths(s), look(3.0, 0.85, 40.0, 210.0), false, first, last);
         EXPECT_FALSE(readProfile(profile).gridRead);
+    }
+}
+
+// End to end: a zint symbol of two-pixel narrow elements, blurred (a box of
+// three pixels, twice) and turned, reads in the thorough engine and not in
+// the sweep. At these angles the thorough engine's edges read nothing of it:
+// the grid does.
+TEST(TwoWidthGrid, TheThoroughEngineReadsBlurredCode39) {
+    test::RenderSpec spec = code39("BLUR-39", 2.5);
+    spec.moduleWidth = 2;
+    spec.barHeight = 50;
+    const test::Picture blurred = test::blur(test::blur(test::render(spec), 1), 1);
+    DecodeOptions options = test::optionsFor(SYM_ALL);
+    options.showCheckDigit = 0;
+    for (const double degrees : {30.0, 200.0}) {
+        SCOPED_TRACE(degrees);
+        const test::Picture picture = test::placedAndRotated(blurred, degrees);
+        EXPECT_TRUE(test::scan(picture, options).empty()) << "the sweep reads it: blur more";
+        DecodeOptions thorough = options;
+        thorough.tryHarder = 1;
+        GreyImage image;
+        picture.toGrey(image);
+        ResultList results;
+        ThoroughEngine engine;
+        engine.decode(image, thorough, results);
+        ASSERT_EQ(results.count(), 1u);
+        EXPECT_EQ(results[0].symbology, SYM_CODE39);
+        EXPECT_EQ(std::string(results[0].text.cStr()), "BLUR-39");
     }
 }
 
