@@ -17,7 +17,7 @@ constexpr std::array<std::uint16_t, kCode39Table.size()> wideFlags() {
     for (std::size_t i = 0; i < kCode39Table.size(); ++i) flags[i] = kCode39Table[i].wideFlags;
     return flags;
 }
-constexpr std::array<std::uint16_t, kCode39Table.size()> kWideFlags = wideFlags();
+inline constexpr std::array<std::uint16_t, kCode39Table.size()> kWideFlags = wideFlags();
 
 }  // namespace code39_widths_detail
 
