@@ -92,7 +92,7 @@ private:
     TwoWidthCode code_;
     std::vector<double> shares_;  // a blurred step's share of its change, tabulated
     // The end patterns as a middling blur shows them, tabulated in narrow
-    // units for each of a few ratios (see kEndRatios).
+    // units for each of a few ratios (see kRatioStep).
     struct EndTable {
         double from = 0.0;  // the first entry's place, in narrow units from the outer edge
         std::vector<double> light;
@@ -101,7 +101,6 @@ private:
     std::vector<EndTable> stopTables_;
 
     std::vector<double> light_;     // the profile being read, possibly reversed
-    std::vector<double> edges_;     // its edges, in the same order
     std::vector<std::size_t> firstBars_;
     std::vector<std::size_t> lastBars_;
     std::vector<EndFit> firstFits_;
@@ -114,7 +113,7 @@ private:
     std::vector<std::uint16_t> bestRead_;
     std::vector<Step> known_;          // the symbol's steps as read so far
     std::vector<Step> trial_;
-    std::vector<Step> frame_;          // the elements every symbol shows
+    std::vector<Step> frame_;          // the elements every symbol shows, or an end character
     std::vector<double> seen_;
     std::vector<double> units_;
     std::vector<double> expected_;
