@@ -200,7 +200,7 @@ TEST(TwoWidthGrid, DrawsNothingForOtherSymbols) {
 TEST(TwoWidthGrid, TheThoroughEngineReadsBlurredCode39) {
     test::RenderSpec spec = code39("BLUR-39", 2.5);
     spec.moduleWidth = 2;
-    spec.barHeight = 50;
+    spec.barHeight = 30;
     const test::Picture blurred = test::blur(test::blur(test::render(spec), 1), 1);
     DecodeOptions options = test::optionsFor(SYM_ALL);
     options.showCheckDigit = 0;
