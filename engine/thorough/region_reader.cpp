@@ -42,6 +42,9 @@ constexpr std::uint32_t kLinesBeforeGivingUp = 8;
 // region whose middle lines, this many, it has read nothing on. A symbol
 // blurred evenly reads on its middle lines if on any.
 constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
+// The Code 39 grid, dearer still (the ratio too is searched), on the
+// middle two lines.
+constexpr std::uint32_t kCode39GridLines = kLinesBeforeGivingUp / 4;
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.
@@ -226,8 +229,8 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 }
 
 // Reads profile_ (line k of the region), whose edges did not read, on a
-// grid of modules: EAN/UPC, EAN-13/UPC-A under heavy blur, then Code 128. The grid's drawing of the symbol
-// is read as any line.
+// grid of modules: EAN/UPC, EAN-13/UPC-A under heavy blur, Code 128, then
+// Code 39. The grid's drawing of the symbol is read as any line.
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
     const std::uint32_t mask = options_->symbologyMask;
@@ -242,13 +245,20 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
         heavyBlurRead_ = true;
         return true;
     }
-    if ((mask & SYM_CODE128) == 0 || (k >= kCode128GridLines && !code128GridRead_) ||
-        !code128Grid_.read(profile_, starts_, false, openStart, openEnd, gridReading_) ||
-        !lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
-        return false;
+    if ((mask & SYM_CODE128) != 0 && (k < kCode128GridLines || code128GridRead_) &&
+        code128Grid_.read(profile_, starts_, false, openStart, openEnd, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
+        code128GridRead_ = true;
+        return true;
     }
-    code128GridRead_ = true;
-    return true;
+    if ((mask & SYM_CODE39) != 0 && (k < kCode39GridLines || code39GridRead_) &&
+        code39Grid_.read(profile_, starts_, openStart, openEnd, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last) &&
+        lineResult_.symbology == SYM_CODE39) {
+        code39GridRead_ = true;
+        return true;
+    }
+    return false;
 }
 
 bool RegionReader::readCorrected(bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last) {
@@ -339,6 +349,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     votes_.clear();
     code128GridRead_ = false;
     heavyBlurRead_ = false;
+    code39GridRead_ = false;
     for (SampledLine& line : sampled_) line.taken = false;
 
     const Reading* winner = nullptr;

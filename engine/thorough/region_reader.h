@@ -8,6 +8,7 @@
 
 #include "engine/thorough/adaptive_edges.h"
 #include "engine/thorough/code128_grid.h"
+#include "engine/thorough/code39_widths.h"
 #include "engine/thorough/geometry.h"
 #include "engine/thorough/line_reader.h"
 #include "engine/thorough/module_grid.h"
@@ -79,6 +80,8 @@ private:
     Code128Grid code128Grid_;
     bool code128GridRead_ = false;  // on some line of the region
     bool heavyBlurRead_ = false;    // the grid under heavy blur, on some line of the region
+    TwoWidthGrid code39Grid_{kCode39Widths};
+    bool code39GridRead_ = false;  // on some line of the region
     GridReading gridReading_;
     // The fitted positions of the first bar start and last bar end across
     // the bars as linear functions of the offset along them.

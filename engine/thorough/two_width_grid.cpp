@@ -1,0 +1,647 @@
+#include "engine/thorough/two_width_grid.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/thorough/blur_model.h"
+#include "engine/thorough/end_bars.h"
+#include "engine/thorough/grid_fit.h"
+
+namespace vantry {
+namespace {
+
+using Step = TwoWidthGrid::Step;
+
+// A blurred step shows this share of its change z standard deviations past it.
+double stepShare(double z) { return 0.5 * std::erfc(-z * 0.7071067811865476); }
+// Beyond this many standard deviations a step is taken as whole, or as not
+// begun; within, the shares are tabulated this finely (per deviation) and
+// interpolated: the readers compare thousands of blurred patterns a line.
+constexpr double kStepReach = 4.0;
+constexpr double kSharesPerDeviation = 64.0;
+
+std::vector<double> tabulateShares() {
+    std::vector<double> shares;
+    const auto entries = static_cast<std::size_t>(2.0 * kStepReach * kSharesPerDeviation) + 2;
+    for (std::size_t i = 0; i < entries; ++i) {
+        shares.push_back(stepShare(static_cast<double>(i) / kSharesPerDeviation - kStepReach));
+    }
+    return shares;
+}
+
+// The light at unit u of steps (in order) blurred by sigma, the light
+// before them being `before`; shares as tabulateShares gives them.
+double blurredLight(const std::vector<double>& shares, double before, std::span<const Step> steps, double sigma,
+                    double u) {
+    double light = before;
+    const double perUnit = kSharesPerDeviation / sigma;
+    for (const Step& s : steps) {
+        const double t = (u - s.at) * perUnit + kStepReach * kSharesPerDeviation;
+        if (t <= 0.0) break;
+        if (t >= 2.0 * kStepReach * kSharesPerDeviation) {
+            light += s.change;
+            continue;
+        }
+        const auto i = static_cast<std::size_t>(t);
+        const double f = t - static_cast<double>(i);
+        light += s.change * (shares[i] + f * (shares[i + 1] - shares[i]));
+    }
+    return light;
+}
+
+// Changes the light to `target` at unit u.
+void stepTo(std::vector<Step>& steps, double& light, double target, double u) {
+    if (target == light) return;
+    steps.push_back({u, target - light});
+    light = target;
+}
+
+// Appends the elements of a character (wide flags `pattern`, the first
+// element a bar and in the highest bit) from unit u; returns the unit after it.
+double appendCharacter(std::vector<Step>& steps, double& light, std::uint16_t pattern, std::uint32_t elements,
+                       double ratio, double u) {
+    for (std::uint32_t e = 0; e < elements; ++e) {
+        stepTo(steps, light, e % 2 == 0 ? kBarLight : kSpaceLight, u);
+        u += ((pattern >> (elements - 1 - e)) & 1u) != 0 ? ratio : 1.0;
+    }
+    return u;
+}
+
+// The start's steps from its outer edge at unit `at`: the quiet zone
+// before, the gap after and the next character's first bar, unknown beyond.
+void startSteps(const TwoWidthCode& code, double ratio, double at, std::vector<Step>& steps) {
+    steps.clear();
+    double light = kSpaceLight;
+    const double u = appendCharacter(steps, light, code.start, code.elementsPerCharacter, ratio, at);
+    stepTo(steps, light, kSpaceLight, u);
+    stepTo(steps, light, kBarLight, u + 1.0);
+    stepTo(steps, light, kUnknownLight, u + 2.0);
+}
+
+// The stop's steps up to its outer edge at unit `at` (the light before
+// them unknown): the previous character's last bar, the gap, the stop,
+// the quiet zone.
+void stopSteps(const TwoWidthCode& code, double ratio, double at, std::vector<Step>& steps) {
+    steps.clear();
+    const double width = code.elementsPerCharacter + code.widePerCharacter * (ratio - 1.0);
+    double light = kUnknownLight;
+    stepTo(steps, light, kBarLight, at - width - 2.0);
+    stepTo(steps, light, kSpaceLight, at - width - 1.0);
+    const double u = appendCharacter(steps, light, code.stop, code.elementsPerCharacter, ratio, at - width);
+    stepTo(steps, light, kSpaceLight, u);
+}
+
+// The end patterns are tabulated at ratios this far apart across the
+// printed range, under the middling blur kFitBlur; the coarse search takes
+// the middle ratio alone, the fine one every ratio.
+constexpr double kRatioStep = 0.125;
+// A symbol has quiet zones of this many narrow units at least (a line
+// ending at the image border aside), and spans this many at least.
+constexpr double kQuietUnits = 5.0;
+constexpr double kLeastSymbolUnits = 40.0;
+// An end pattern's window takes in this many units of quiet zone beyond the
+// outer edge (so that a character inside a symbol that blur makes look like
+// an end character, with elements after it, fits badly), and inwards the
+// narrow gap after the end character and half the next character's first
+// bar (a bar, whichever character it is).
+constexpr double kEndOutside = 5.0;
+constexpr double kEndInside = 1.5;
+// End patterns are tabulated, and compared with the profile (interpolated
+// between samples), at points this far apart in narrow units: enough for
+// the coarse look, and a wide bar is no dearer to fit than a narrow one.
+constexpr double kTableStep = 1.0 / 3.0;
+// The end characters begin and end with a narrow bar, which blur may thin
+// to half its width or merge with the narrow space and the wide bar beside
+// it into one of up to five and a half units. The start's first bar has a
+// wide space after it, so blur widens it to two units at most.
+constexpr double kLeastEndBarUnits = 0.5;
+constexpr double kMostEndBarUnits = 5.5;
+constexpr double kMostStartBarUnits = 2.0;
+// Narrow elements narrower than this many samples are not resolved.
+constexpr double kMinNarrowSamples = 1.2;
+// The coarse search steps the narrow width by this ratio at the middle
+// ratio; the fine one moves the edge up to half a narrow unit either way,
+// tries every ratio, moves the edge a step again, then the width by a few
+// per cent.
+constexpr double kCoarseRatio = 1.2;
+constexpr std::int32_t kShiftSteps = 4;
+constexpr double kFineShift = 0.125;
+constexpr std::int32_t kFineSteps = 3;
+constexpr double kFineRatio = 0.035;
+// The coarse search compares every kCoarsePointStride-th tabulated point.
+constexpr std::size_t kCoarsePointStride = 2;
+static_assert(kShiftSteps * kFineShift == 0.5);
+static_assert(kFineSteps * kFineRatio >= 0.5 * (kCoarseRatio - 1.0));
+// Both ends must follow their patterns this closely (the coarse search
+// this closely for the fine one to follow), at narrow widths this close as
+// a share of the wider and ratios this close (a narrow width a little off
+// and a ratio well off fit an end alike), for a symbol to be read between them.
+constexpr double kMinEndFit = 0.8;
+constexpr double kMinCoarseEndFit = 0.65;
+constexpr double kEndAgreement = 0.2;
+constexpr double kRatioAgreement = 1.0;
+// Character counts are tried whose narrow width lies this close to the
+// ends' mean; for each, ratios a few coarse steps either side of the ends',
+// then a fine step either side of the best, each by how well the first
+// kRatioCharacters data characters read.
+constexpr double kCountTolerance = 0.1;
+constexpr std::int32_t kRatioSteps = 2;
+constexpr double kRatioCoarse = 0.2;
+constexpr double kRatioFine = 0.1;
+constexpr std::uint32_t kRatioCharacters = 4;
+// Ratios this far outside the printed range are not tried.
+constexpr double kRatioSlack = 0.2;
+// A grid whose characters are read loosely (to find its ratio) is given up at a character that matches no pattern even this well.
+constexpr double kLeastLooseCorrelation = 0.6;
+// A character is compared with its patterns over its own units, this much
+// of its neighbours on either side and the gap after it.
+constexpr double kCharacterMargin = 0.5;
+// Each character is looked for this far (in narrow units) from where the
+// one before it ended, and no further than kMostDrift from where the grid
+// puts it: the grid is fitted at its ends, and between them perspective,
+// print and a ratio found only roughly move the characters a little.
+constexpr std::array<double, 5> kDrifts = {0.0, -0.25, 0.25, -0.5, 0.5};
+constexpr double kMostDrift = 2.0;
+// A character's neighbours before it are drawn with this many steps: blur
+// reaches no further.
+constexpr std::size_t kTailSteps = 6;
+// Windows hold at least this many samples.
+constexpr std::size_t kMinWindowSamples = 4;
+// The drawn symbol: units per narrow element and narrow elements of quiet zone.
+constexpr std::uint32_t kDrawnNarrow = 32;
+constexpr std::uint32_t kDrawnQuietNarrows = 16;
+
+}  // namespace
+
+TwoWidthGrid::TwoWidthGrid(const TwoWidthCode& code) : code_(code) {}
+
+// The tables are made when a line first comes to be read: most readers
+// never read one.
+void TwoWidthGrid::tabulate() {
+    shares_ = tabulateShares();
+    const std::uint32_t elements = code_.elementsPerCharacter;
+    for (double ratio = code_.leastRatio; ratio <= code_.mostRatio + 1e-9; ratio += kRatioStep) {
+        const double width = elements + code_.widePerCharacter * (ratio - 1.0);
+        // The start from its outer edge at unit 0, the stop up to its outer edge at 0.
+        std::vector<Step> start;
+        startSteps(code_, ratio, 0.0, start);
+        std::vector<Step> stop;
+        stopSteps(code_, ratio, 0.0, stop);
+        const auto table = [&](const std::vector<Step>& steps, double before, double from, double to) {
+            EndTable made;
+            made.from = from;
+            for (double x = from; x <= to; x += kTableStep) {
+                made.light.push_back(blurredLight(shares_, before, steps, kFitBlur, x));
+            }
+            return made;
+        };
+        startTables_.push_back(table(start, kSpaceLight, -kEndOutside, width + kEndInside));
+        stopTables_.push_back(table(stop, kUnknownLight, -width - kEndInside, kEndOutside));
+    }
+}
+
+double TwoWidthGrid::unitAt(double sample) const { return (sample - origin_) / scale_; }
+
+double TwoWidthGrid::sampleAt(double unit) const { return origin_ + unit * scale_; }
+
+// An even grid of `units` narrow units from sample first to sample last.
+// Perspective makes it uneven, a little: the characters are followed across
+// that as they are read (see kDrifts).
+void TwoWidthGrid::setGrid(double first, double last, double units) {
+    origin_ = first;
+    scale_ = (last - first) / units;
+}
+
+// How well the profile follows an end pattern (tabulated at ratioIndex)
+// whose outer edge lies at sample edge, for this narrow width.
+double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow, std::size_t every) {
+    const EndTable& table = atStart ? startTables_[ratioIndex] : stopTables_[ratioIndex];
+    const double lastSample = static_cast<double>(light_.size()) - 1.0;
+    seen_.clear();
+    expected_.clear();
+    for (std::size_t j = 0; j < table.light.size(); j += every) {
+        const double x = edge + (table.from + static_cast<double>(j) * kTableStep) * narrow;
+        if (x < 0.0 || x >= lastSample) continue;
+        const auto i = static_cast<std::size_t>(x);
+        const double f = x - static_cast<double>(i);
+        seen_.push_back(light_[i] + f * (light_[i + 1] - light_[i]));
+        expected_.push_back(table.light[j]);
+    }
+    if (2 * every * seen_.size() < table.light.size() || seen_.size() < kMinWindowSamples) return -2.0;
+    return correlation(seen_.data(), expected_.data(), seen_.size());
+}
+
+// The narrow width, ratio and edge near `edge` at which an end pattern fits
+// best, for an end bar barWidth samples wide.
+TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth, double widest) {
+    EndFit best;
+    const double least = std::max(kMinNarrowSamples, barWidth / (atStart ? kMostStartBarUnits : kMostEndBarUnits));
+    const double most = std::min(barWidth / kLeastEndBarUnits, widest);
+    const std::size_t ratios = startTables_.size();
+    const std::size_t middle = ratios / 2;
+    for (double n = least; n <= most; n *= kCoarseRatio) {
+        const double f = endFit(atStart, middle, edge, n, kCoarsePointStride);
+        if (f > best.fit) best = {f, n, 0.0, edge};
+    }
+    if (best.fit < kMinCoarseEndFit) return best;
+    // Then finely: the edge at the middle ratio, the ratio at that edge,
+    // the edge again a little either way at that ratio.
+    std::size_t bestRatio = middle;
+    const auto shiftEdge = [&](std::int32_t steps) {
+        const EndFit from = best;
+        for (std::int32_t j = -steps; j <= steps; ++j) {
+            if (j == 0) continue;
+            const double at = from.edge + j * kFineShift * from.narrow;
+            const double f = endFit(atStart, bestRatio, at, from.narrow, 1);
+            if (f > best.fit) best = {f, from.narrow, 0.0, at};
+        }
+    };
+    best.fit = endFit(atStart, middle, best.edge, best.narrow, 1);
+    shiftEdge(kShiftSteps);
+    const EndFit shiftedFirst = best;
+    for (std::size_t r = 0; r < ratios; ++r) {
+        if (r == middle) continue;
+        const double f = endFit(atStart, r, shiftedFirst.edge, shiftedFirst.narrow, 1);
+        if (f > best.fit) {
+            best.fit = f;
+            bestRatio = r;
+        }
+    }
+    shiftEdge(1);
+    const EndFit shifted = best;
+    for (std::int32_t i = -kFineSteps; i <= kFineSteps; ++i) {
+        const double n = shifted.narrow * (1.0 + i * kFineRatio);
+        const double f = endFit(atStart, bestRatio, shifted.edge, n, 1);
+        if (f > best.fit) best = {f, n, 0.0, shifted.edge};
+    }
+    best.ratio = code_.leastRatio + static_cast<double>(bestRatio) * kRatioStep;
+    return best;
+}
+
+bool TwoWidthGrid::read(const std::vector<float>& profile, const std::vector<double>& starts, bool openStart,
+                        bool openEnd, GridReading& reading) {
+    if (starts.size() < 4 || profile.size() < 4) return false;
+    if (startTables_.empty()) tabulate();
+    starts_ = &starts;
+    findEndBars(starts, openStart, openEnd, firstBars_, lastBars_);
+    if (firstBars_.empty() || lastBars_.empty()) return false;
+    for (const bool reversed : {false, true}) {
+        light_.assign(profile.begin(), profile.end());
+        if (reversed) std::reverse(light_.begin(), light_.end());
+        if (readWay(reversed, openStart, openEnd, reading)) return true;
+    }
+    return false;
+}
+
+// Reads a symbol whose start lies first in light_ (the profile, reversed
+// when reversed is set).
+bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading) {
+    const std::vector<double>& starts = *starts_;
+    const double lastSample = static_cast<double>(light_.size()) - 1.0;
+    // The bars the symbol may begin with in this way, and end with, by
+    // element index of the profile's edges.
+    const std::vector<std::size_t>& heads = reversed ? lastBars_ : firstBars_;
+    const std::vector<std::size_t>& tails = reversed ? firstBars_ : lastBars_;
+    const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
+    const auto outerEdge = [&](std::size_t bar, bool head) {
+        const double x = head != reversed ? starts[bar] : starts[bar + 1];
+        return reversed ? lastSample - x : x;
+    };
+    // The widest narrow element a symbol ending at this bar may have: its
+    // quiet zone and the line's length beyond the bar bound it.
+    const std::size_t lineElements = starts.size() - 1;
+    const auto widest = [&](std::size_t bar, bool head) {
+        const bool before = head != reversed;  // the quiet zone lies before the bar in the profile
+        const bool open = before ? bar == 1 && openStart : bar + 2 == lineElements && openEnd;
+        const double quiet = before ? width(bar - 1) : width(bar + 1);
+        const double room = head ? lastSample - outerEdge(bar, true) : outerEdge(bar, false);
+        return std::min(open ? room : quiet / kQuietUnits, room / kLeastSymbolUnits);
+    };
+    bool anyHead = false;
+    firstFits_.resize(heads.size());
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        firstFits_[i] = fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true));
+        anyHead = anyHead || firstFits_[i].fit >= kMinEndFit;
+    }
+    if (!anyHead) return false;
+    lastFits_.resize(tails.size());
+    for (std::size_t j = 0; j < tails.size(); ++j) {
+        lastFits_[j] = fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false));
+    }
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        if (firstFits_[i].fit < kMinEndFit) continue;
+        for (std::size_t j = 0; j < tails.size(); ++j) {
+            if (lastFits_[j].fit < kMinEndFit) continue;
+            if (reversed ? tails[j] >= heads[i] : tails[j] <= heads[i]) continue;
+            const std::size_t firstBar = std::min(heads[i], tails[j]);
+            const std::size_t lastBar = std::max(heads[i], tails[j]);
+            if (readPair(firstFits_[i], lastFits_[j], firstBar, lastBar, openStart, openEnd, reading)) {
+                if (reversed) {
+                    const double start = reading.start;
+                    reading.start = lastSample - reading.end;
+                    reading.end = lastSample - start;
+                    std::reverse(reading.elements.items(), reading.elements.items() + reading.elements.count());
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Reads a symbol between a start and a stop that fit their patterns: for
+// each character count whose narrow width lies near the ends', the ratio
+// at which the grid's known elements fit best, then the characters.
+bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t firstBar, std::size_t lastBar,
+                            bool openStart, bool openEnd, GridReading& reading) {
+    const double span = last.edge - first.edge;
+    if (span <= 0.0) return false;
+    if (std::fabs(first.narrow - last.narrow) > kEndAgreement * std::max(first.narrow, last.narrow)) return false;
+    if (std::fabs(first.ratio - last.ratio) > kRatioAgreement) return false;
+    const double ratio = 0.5 * (first.ratio + last.ratio);
+    const double narrow = 0.5 * (first.narrow + last.narrow);
+    const std::uint32_t elements = code_.elementsPerCharacter;
+    const auto stride = [&](double r) { return elements + code_.widePerCharacter * (r - 1.0) + 1.0; };
+    const auto countAt = [&](double n) { return (span / n + 1.0) / stride(ratio); };
+    const double fewest = std::ceil(countAt(narrow * (1.0 + kCountTolerance)));
+    const double most = std::floor(countAt(narrow * (1.0 - kCountTolerance)));
+    if (most < code_.minCharacters) return false;
+    for (auto k = static_cast<std::uint32_t>(std::max<double>(fewest, code_.minCharacters));
+         k <= static_cast<std::uint32_t>(most); ++k) {
+        // The frame: on equal characters the gaps lie where they lie
+        // whatever the ratio, so it tells the count, not the ratio.
+        const double frameUnits = k * stride(ratio) - 1.0;
+        setGrid(first.edge, last.edge, frameUnits);
+        const double frame = gridFit(k, ratio);
+        if (frame < kMinGridFit) continue;
+        double drawnNarrow = 0.0;
+        if (!plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(frameUnits)),
+                           k * (elements + 1) - 1, openStart, openEnd, drawnNarrow)) {
+            continue;
+        }
+        // The ratio is what the first characters read best at: a wrong one
+        // misplaces the wide elements in every character.
+        double bestScore = -2.0;
+        double bestRatio = 0.0;
+        const auto tryRatio = [&](double r) {
+            if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
+            const double units = k * stride(r) - 1.0;
+            if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
+            setGrid(first.edge, last.edge, units);
+            double worst = 0.0;
+            double mean = 0.0;
+            if (!readCharacters(k, r, kFitBlur, kRatioCharacters, worst, mean)) return;
+            if (mean > bestScore) {
+                bestScore = mean;
+                bestRatio = r;
+            }
+        };
+        for (std::int32_t s = -kRatioSteps; s <= kRatioSteps; ++s) tryRatio(ratio + s * kRatioCoarse);
+        if (bestScore < kMinPatternCorrelation) continue;
+        const double coarse = bestRatio;
+        tryRatio(coarse - kRatioFine);
+        tryRatio(coarse + kRatioFine);
+        const double units = k * stride(bestRatio) - 1.0;
+        double startEdge = first.edge;
+        double stopEdge = last.edge;
+        refineEnds(bestRatio, units, first.narrow, last.narrow, startEdge, stopEdge);
+        setGrid(startEdge, stopEdge, units);
+        bool found = false;
+        double worst = 0.0;
+        for (const double sigma : kPatternBlurs) {
+            double triedWorst = 0.0;
+            double mean = 0.0;
+            if (readCharacters(k, bestRatio, sigma, 0, triedWorst, mean) && (!found || triedWorst > worst)) {
+                found = true;
+                worst = triedWorst;
+                bestRead_ = read_;
+            }
+        }
+        if (!found) continue;
+        draw(bestRatio, reading);
+        reading.start = startEdge;
+        reading.end = stopEdge;
+        reading.misfit = 1.0 - worst;
+        return true;
+    }
+    return false;
+}
+
+// Moves the start's and the stop's outer edges (in samples) to where, on a
+// grid of `units` units at this ratio, the end characters fit best: the
+// ends were fitted at a coarser ratio, which moves them.
+void TwoWidthGrid::refineEnds(double ratio, double units, double firstNarrow, double lastNarrow, double& start,
+                              double& stop) {
+    // The end characters are short: the grid is taken as even over them.
+    const double width = code_.elementsPerCharacter + code_.widePerCharacter * (ratio - 1.0);
+    for (const bool atStart : {true, false}) {
+        if (atStart) {
+            startSteps(code_, ratio, 0.0, frame_);
+        } else {
+            stopSteps(code_, ratio, units, frame_);
+        }
+        const double before = atStart ? kSpaceLight : kUnknownLight;
+        const double from = atStart ? -kEndOutside : units - width - kEndInside;
+        const double to = atStart ? width + kEndInside : units + kEndOutside;
+        double& edge = atStart ? start : stop;
+        const double narrow = atStart ? firstNarrow : lastNarrow;
+        const double origin = edge;
+        double best = -2.0;
+        double bestEdge = edge;
+        for (std::int32_t j = -kShiftSteps; j <= kShiftSteps; ++j) {
+            const double at = origin + j * kFineShift * narrow;
+            if (atStart) {
+                setGrid(at, stop, units);
+            } else {
+                setGrid(start, at, units);
+            }
+            const double f = windowCorrelation(before, frame_, kFitBlur, from, to);
+            if (f > best) {
+                best = f;
+                bestEdge = at;
+            }
+        }
+        edge = bestEdge;
+    }
+}
+
+// How well the profile follows, on the current grid, the elements every
+// symbol of this many characters shows: the start and the stop, and about
+// each gap between characters the bars either side and the gap, light.
+// Only samples about those elements are compared.
+double TwoWidthGrid::gridFit(std::uint32_t characters, double ratio) {
+    const std::uint32_t elements = code_.elementsPerCharacter;
+    const double width = elements + code_.widePerCharacter * (ratio - 1.0);
+    std::vector<Step>& steps = frame_;
+    steps.clear();
+    double light = kSpaceLight;
+    double u = appendCharacter(steps, light, code_.start, elements, ratio, 0.0);
+    for (std::uint32_t c = 1; c + 1 < characters; ++c) {
+        stepTo(steps, light, kSpaceLight, u);
+        stepTo(steps, light, kBarLight, u + 1.0);
+        stepTo(steps, light, kUnknownLight, u + 2.0);
+        stepTo(steps, light, kBarLight, u + width);
+        u += width + 1.0;
+    }
+    stepTo(steps, light, kSpaceLight, u);
+    const double stop = u + 1.0;
+    u = appendCharacter(steps, light, code_.stop, elements, ratio, stop);
+    stepTo(steps, light, kSpaceLight, u);
+    const double stride = width + 1.0;
+    const auto known = [&](double v) {
+        if (v < width + kEndInside || v > stop - kEndInside) return true;
+        // From a gap's start: half the last bar's unit before it, the gap
+        // and half the next bar's first unit.
+        const double along = std::fmod(v - width + kCharacterMargin, stride);
+        return along <= 1.0 + 2.0 * kCharacterMargin;
+    };
+    const double lo = std::max(std::ceil(sampleAt(-kEndOutside)), 0.0);
+    const double hi = std::min(std::floor(sampleAt(u + kEndOutside)), static_cast<double>(light_.size()) - 1.0);
+    seen_.clear();
+    expected_.clear();
+    for (double x = lo; x <= hi; x += 1.0) {
+        const double v = unitAt(x);
+        if (!known(v)) continue;
+        seen_.push_back(light_[static_cast<std::size_t>(x)]);
+        expected_.push_back(blurredLight(shares_, kSpaceLight, steps, kFitBlur, v));
+    }
+    if (seen_.size() < kMinWindowSamples) return -2.0;
+    return correlation(seen_.data(), expected_.data(), seen_.size());
+}
+
+// The correlation of the profile with steps blurred by sigma (the light
+// before them `before`) over the samples from unit `from` to unit `to`;
+// -2 when too few samples lie there.
+double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> steps, double sigma, double from,
+                                       double to) {
+    takeWindow(from, to);
+    return windowCorrelation(before, steps, sigma);
+}
+
+// Takes the samples from unit `from` to unit `to` on the current grid, and
+// their places in units.
+void TwoWidthGrid::takeWindow(double from, double to) {
+    const double lo = std::max(std::ceil(sampleAt(from)), 0.0);
+    const double hi = std::min(std::floor(sampleAt(to)), static_cast<double>(light_.size()) - 1.0);
+    seen_.clear();
+    units_.clear();
+    for (double x = lo; x <= hi; x += 1.0) {
+        seen_.push_back(light_[static_cast<std::size_t>(x)]);
+        units_.push_back(unitAt(x));
+    }
+}
+
+// The correlation of the samples taken last with steps blurred by sigma.
+double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> steps, double sigma) {
+    if (seen_.size() < kMinWindowSamples) return -2.0;
+    expected_.clear();
+    for (const double u : units_) expected_.push_back(blurredLight(shares_, before, steps, sigma, u));
+    return correlation(seen_.data(), expected_.data(), seen_.size());
+}
+
+// Reads the data characters between the start and the stop on the current
+// grid, as a blur of sigma narrow units would show them, into read_; worst
+// receives the lowest correlation of a character with its pattern, mean the
+// mean. Each character is compared with every data pattern next to the
+// characters read before it and what is known after it (the gap and a bar,
+// or the stop), at a few places about where the grid puts it. With loosely
+// 0 every character must match one pattern clearly; otherwise only the
+// first `loosely` characters are read, each taking its best pattern, as a
+// measure of the grid.
+bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double sigma, std::uint32_t loosely,
+                                  double& worst, double& mean) {
+    const bool strict = loosely == 0;
+    const std::uint32_t last = strict ? characters - 1 : std::min(characters - 1, loosely + 1);
+    const std::uint32_t elements = code_.elementsPerCharacter;
+    known_.clear();
+    double light = kSpaceLight;
+    double u = appendCharacter(known_, light, code_.start, elements, ratio, 0.0);
+    stepTo(known_, light, kSpaceLight, u);
+    u += 1.0;
+    read_.assign(1, code_.start);
+    worst = 1.0;
+    mean = 0.0;
+    const double stride = u;  // a character and its gap
+    for (std::uint32_t c = 1; c < last; ++c) {
+        const double nominal = c * stride;
+        const std::size_t tail = known_.size() > kTailSteps ? known_.size() - kTailSteps : 0;
+        double before = kSpaceLight;
+        for (std::size_t i = 0; i < tail; ++i) before += known_[i].change;
+        const bool lastData = c + 2 == characters;
+        double best = -2.0;
+        double second = -2.0;
+        std::uint16_t bestPattern = 0;
+        double bestAt = u;
+        for (const double shift : kDrifts) {
+            const double at = u + shift;
+            if (std::fabs(at - nominal) > kMostDrift) continue;
+            double shiftBest = -2.0;
+            double shiftSecond = -2.0;
+            std::uint16_t shiftPattern = 0;
+            for (std::uint32_t p = 0; p < code_.dataCharacters; ++p) {
+                const std::uint16_t pattern = code_.patterns[p];
+                trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
+                double l = light;
+                const double end = appendCharacter(trial_, l, pattern, elements, ratio, at);
+                stepTo(trial_, l, kSpaceLight, end);
+                if (lastData) {
+                    const double stopEnd = appendCharacter(trial_, l, code_.stop, elements, ratio, end + 1.0);
+                    stepTo(trial_, l, kSpaceLight, stopEnd);
+                } else {
+                    stepTo(trial_, l, kBarLight, end + 1.0);
+                    stepTo(trial_, l, kUnknownLight, end + 2.0);
+                }
+                if (p == 0) takeWindow(at - kCharacterMargin, end + 1.0 + kCharacterMargin);
+                const double r = windowCorrelation(before, trial_, sigma);
+                if (r > shiftBest) {
+                    shiftSecond = shiftBest;
+                    shiftBest = r;
+                    shiftPattern = pattern;
+                } else if (r > shiftSecond) {
+                    shiftSecond = r;
+                }
+            }
+            if (shiftBest > best) {
+                best = shiftBest;
+                second = shiftSecond;
+                bestPattern = shiftPattern;
+                bestAt = at;
+            }
+        }
+        u = bestAt;
+        if (strict && (best < kMinPatternCorrelation || best - second < kMinPatternMargin)) return false;
+        // Measuring a grid, one on which some character matches nothing is
+        // given up at once.
+        if (!strict && best < kLeastLooseCorrelation) return false;
+        worst = std::min(worst, best);
+        mean += best;
+        u = appendCharacter(known_, light, bestPattern, elements, ratio, u);
+        stepTo(known_, light, kSpaceLight, u);
+        u += 1.0;
+        read_.push_back(bestPattern);
+    }
+    read_.push_back(code_.stop);
+    mean /= last - 1;
+    return true;
+}
+
+// Draws the characters read as clean elements between quiet zones, in the
+// symbol's order.
+void TwoWidthGrid::draw(double ratio, GridReading& reading) const {
+    const auto wide = static_cast<std::uint32_t>(std::lround(ratio * kDrawnNarrow));
+    ElementList& out = reading.elements;
+    out.clear();
+    out.push(Element{kDrawnQuietNarrows * kDrawnNarrow, 0, 0});
+    for (std::size_t c = 0; c < bestRead_.size(); ++c) {
+        if (c > 0) out.push(Element{kDrawnNarrow, 0, 0});
+        const std::uint32_t elements = code_.elementsPerCharacter;
+        for (std::uint32_t e = 0; e < elements; ++e) {
+            const bool isWide = ((bestRead_[c] >> (elements - 1 - e)) & 1u) != 0;
+            out.push(Element{isWide ? wide : kDrawnNarrow, 0, 0});
+        }
+    }
+    out.push(Element{kDrawnQuietNarrows * kDrawnNarrow, 0, 0});
+}
+
+}  // namespace vantry

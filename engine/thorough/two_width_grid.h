@@ -1,0 +1,122 @@
+// Reading two-width symbols (narrow and wide elements, a narrow light gap
+// between characters) whose narrow elements blur has washed out, so that
+// their edges can no longer be cut one by one.
+//
+// Between a line's candidate end bars (those with a quiet zone beside them)
+// the reader fits the start pattern at the first and the stop pattern at the
+// last: the narrow width at each end and the wide/narrow ratio. The symbol
+// between is then a grid in narrow units, its character count given by the
+// span, its ratio by how well the first characters read. Every character is
+// compared, sample by sample, with each character's elements as a Gaussian
+// blur would show them next to the characters already read, a little either
+// side of where the grid puts it (perspective); the clear best is taken. The
+// characters found are drawn as clean elements for the symbology's own
+// decoder to check and read as any other line: the reader never decides a
+// symbol alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/thorough/grid_reading.h"
+
+namespace vantry {
+
+// What the reader needs to know of a two-width symbology whose characters
+// all have the same width: so many elements (the first a bar), so many of
+// them wide, a narrow space after each but the last, and a start and stop
+// pattern.
+struct TwoWidthCode {
+    std::uint32_t elementsPerCharacter = 0;
+    std::uint32_t widePerCharacter = 0;
+    // Wide flags of each character's elements, the first element in the
+    // highest bit; data characters first.
+    std::span<const std::uint16_t> patterns;
+    std::uint32_t dataCharacters = 0;  // patterns[0, dataCharacters) are data
+    std::uint16_t start = 0;           // the start and stop patterns' wide flags
+    std::uint16_t stop = 0;
+    std::uint32_t minCharacters = 0;   // start and stop included
+    double leastRatio = 0.0;           // wide/narrow ratios printed
+    double mostRatio = 0.0;
+};
+
+class TwoWidthGrid {
+public:
+    explicit TwoWidthGrid(const TwoWidthCode& code);
+
+    // Reads one symbol from profile (light high for dark bars), whose edges
+    // (starts[i] is where element i begins, element 0 light) mark the
+    // candidates for its ends. openStart (openEnd): the profile begins
+    // (ends) at the image border. The reading's elements are drawn in the
+    // profile's order.
+    bool read(const std::vector<float>& profile, const std::vector<double>& starts, bool openStart, bool openEnd,
+              GridReading& reading);
+
+    // One end's fit: how well, at which narrow width and ratio, and where
+    // its outer edge lies (in samples).
+    struct EndFit {
+        double fit = -2.0;
+        double narrow = 0.0;
+        double ratio = 0.0;
+        double edge = 0.0;
+    };
+
+    // Where the light along the symbol changes, in narrow units, and by how
+    // much: a symbol is drawn as the light before its first step and steps.
+    struct Step {
+        double at;
+        double change;
+    };
+
+private:
+    void tabulate();
+    bool readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading);
+    EndFit fitEnd(bool atStart, double edge, double barWidth, double widest);
+    double endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow, std::size_t every);
+    bool readPair(const EndFit& first, const EndFit& last, std::size_t firstBar, std::size_t lastBar, bool openStart,
+                  bool openEnd, GridReading& reading);
+    bool readCharacters(std::uint32_t characters, double ratio, double sigma, std::uint32_t loosely, double& worst,
+                        double& mean);
+    double gridFit(std::uint32_t characters, double ratio);
+    void refineEnds(double ratio, double units, double firstNarrow, double lastNarrow, double& start, double& stop);
+    double windowCorrelation(double before, std::span<const Step> steps, double sigma, double from, double to);
+    void takeWindow(double from, double to);
+    double windowCorrelation(double before, std::span<const Step> steps, double sigma);
+    void setGrid(double first, double last, double units);
+    double unitAt(double sample) const;
+    double sampleAt(double unit) const;
+    void draw(double ratio, GridReading& reading) const;
+
+    TwoWidthCode code_;
+    std::vector<double> shares_;  // a blurred step's share of its change, tabulated
+    // The end patterns as a middling blur shows them, tabulated in narrow
+    // units for each of a few ratios (see kRatioStep).
+    struct EndTable {
+        double from = 0.0;  // the first entry's place, in narrow units from the outer edge
+        std::vector<double> light;
+    };
+    std::vector<EndTable> startTables_;
+    std::vector<EndTable> stopTables_;
+
+    std::vector<double> light_;     // the profile being read, possibly reversed
+    std::vector<std::size_t> firstBars_;
+    std::vector<std::size_t> lastBars_;
+    std::vector<EndFit> firstFits_;
+    std::vector<EndFit> lastFits_;
+    // The grid: unit u lies at sample origin_ + scale_ u.
+    double origin_ = 0.0;
+    double scale_ = 0.0;
+    const std::vector<double>* starts_ = nullptr;  // the line's edges, in the profile's order
+    std::vector<std::uint16_t> read_;  // the characters read, start and stop included
+    std::vector<std::uint16_t> bestRead_;
+    std::vector<Step> known_;          // the symbol's steps as read so far
+    std::vector<Step> trial_;
+    std::vector<Step> frame_;          // the elements every symbol shows, or an end character
+    std::vector<double> seen_;
+    std::vector<double> units_;
+    std::vector<double> expected_;
+};
+
+}  // namespace vantry
