@@ -16,6 +16,11 @@ constexpr std::uint32_t kWeakCheckVotes = 3;
 // number fits badly on every line; a real one has some clean lines.
 constexpr double kMaxBestMisfit = 0.21;
 constexpr std::size_t kUnanimousVotes = 6;
+// A symbol whose characters nothing checks (no check character, or one not
+// verified) has lines that read it otherwise count this many times against
+// it: each such line shows that its widths classify both ways there, and
+// nothing in the symbol would tell the wrong reading.
+constexpr std::size_t kUncheckedRivalWeight = 2;
 // Offsets closer than this (pixels) name the same line.
 constexpr double kSameLine = 0.25;
 
@@ -37,6 +42,19 @@ bool sameMain(const Reading& a, const Reading& b) {
     const std::size_t n = mainLength(a.data, a.symbology);
     return a.symbology == b.symbology && a.forward == b.forward && n == mainLength(b.data, b.symbology) &&
            std::equal(a.data.begin(), a.data.begin() + static_cast<std::ptrdiff_t>(n), b.data.begin());
+}
+
+bool charactersUnchecked(std::uint32_t symbology, const DecodeOptions& options) {
+    switch (symbology) {
+        case SYM_CODABAR:
+            return true;
+        case SYM_CODE39:
+        case SYM_I2OF5:
+        case SYM_CODE11:
+            return options.verifyCheckDigit == 0;
+        default:
+            return false;
+    }
 }
 
 bool sameBytes(const std::vector<std::uint8_t>& bytes, const ByteBuffer& buffer) {
@@ -96,7 +114,8 @@ const Reading* VoteTable::winner(const DecodeOptions& options, std::uint32_t ext
 bool VoteTable::believed(const Reading& best, std::size_t total, const DecodeOptions& options,
                          std::uint32_t extraVotes) {
     const std::size_t needed = votesNeeded(best.symbology, options) + extraVotes;
-    const std::size_t against = total - best.hits.size();
+    const std::size_t rivals = total - best.hits.size();
+    const std::size_t against = charactersUnchecked(best.symbology, options) ? kUncheckedRivalWeight * rivals : rivals;
     if (best.hits.size() < needed + against) return false;
     const auto cleaner = [](const LineHit& a, const LineHit& b) { return a.misfit < b.misfit; };
     const double bestFit = std::min_element(best.hits.begin(), best.hits.end(), cleaner)->misfit;

@@ -89,6 +89,42 @@ TEST(VoteTable, AnEqualRivalBlocksAndAClearLeadWins) {
     EXPECT_EQ(winner->hits.size(), 9u);
 }
 
+// Ten lines reading a symbol and six reading it otherwise (the counts of a
+// Code 11 crop of 1.2 px modules misread): enough for a symbol whose check
+// would refuse a misread character, not for one that nothing checks.
+TEST(VoteTable, RivalsWeighTwiceAgainstAnUncheckedSymbol) {
+    struct Case {
+        std::uint32_t symbology;
+        const char* data;
+        const char* rival;
+        std::uint8_t verifyCheckDigit;
+        bool believed;
+    };
+    const Case cases[] = {
+        {SYM_CODE11, "7676267219", "76762-7219", 0, false},
+        {SYM_CODABAR, "A40156B", "A40196B", 0, false},
+        {SYM_I2OF5, "12345670", "12845670", 0, false},
+        {SYM_I2OF5, "12345670", "12845670", 1, true},
+        {SYM_CODE39, "ABC", "ABD", 0, false},
+        {SYM_CODE39, "ABCK", "ABDK", 1, true},
+        {SYM_UPCE, "01234531", "01234838", 0, true},
+        {SYM_CODE128, "VANTRY", "VANTRI", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.data) + (c.verifyCheckDigit != 0 ? ", check verified" : ""));
+        DecodeOptions options;
+        options.verifyCheckDigit = c.verifyCheckDigit;
+        VoteTable table;
+        vote(table, c.symbology, c.data, 10);
+        vote(table, c.symbology, c.rival, 6, 1.0);
+        EXPECT_EQ(table.winner(options) != nullptr, c.believed);
+        // Without rivals the same lines are plenty either way.
+        table.clear();
+        vote(table, c.symbology, c.data, 10);
+        EXPECT_NE(table.winner(options), nullptr);
+    }
+}
+
 TEST(VoteTable, AddOnsAreDecidedByTheLinesThatSawOne) {
     DecodeOptions options;
     options.symbologyMask = SYM_ALL;
