@@ -30,25 +30,9 @@ void pushPixel(const GreyImage& image, std::int32_t x, std::int32_t y, SampleLis
     samples.push(Sample{image.at(x, y), x, y});
 }
 
-// Appends the rows strictly between the previous walk point and the next one:
-// the upper half in the previous column, the lower half in the new column, so
-// a steep line becomes a staircase changing column halfway.
-void fillGap(const GreyImage& image, Point previous, Point next, SampleList& samples) {
-    const std::int32_t gap = next.y - previous.y - 1;
-    if (gap < 1) return;
-    const std::int32_t upper = (gap + 1) / 2;
-    std::int32_t y = previous.y + 1;
-    for (std::int32_t i = 0; i < upper; ++i, ++y) {
-        if (inside(image, previous.x, y)) pushPixel(image, previous.x, y, samples);
-    }
-    for (std::int32_t i = upper; i < gap; ++i, ++y) {
-        if (inside(image, next.x, y)) pushPixel(image, next.x, y, samples);
-    }
-}
-
 // Appends a walk point, preceded by the gap rows from the previous point.
 void walkTo(const GreyImage& image, Point& previous, bool& first, Point next, SampleList& samples) {
-    if (!first) fillGap(image, previous, next, samples);
+    if (!first) sampleGap(image, previous, next, samples);
     first = false;
     if (inside(image, next.x, next.y)) pushPixel(image, next.x, next.y, samples);
     previous = next;
@@ -64,36 +48,9 @@ void sampleColumn(const GreyImage& image, std::int32_t x, std::int32_t fromY, st
     for (std::int32_t y = fromY; y <= toY; ++y) pushPixel(image, x, y, samples);
 }
 
-// Where a scan line's walk puts its samples. Every point a walk visits lies
-// inside the image (its ends are clamped or tested, and the rows between two
-// points lie between theirs), and no walk has more than width + height
-// points, so the sinks reserve once and push without checks.
-class SampleListSink {
-public:
-    SampleListSink(const GreyImage& image, SampleList& samples) : image_(image), samples_(samples) {}
-    void reserve(std::uint32_t n) { samples_.reserve(n); }
-    void push(std::int32_t x, std::int32_t y) { samples_.pushUnchecked(Sample{image_.at(x, y), x, y}); }
-
-private:
-    const GreyImage& image_;
-    SampleList& samples_;
-};
-
-// The rows strictly between two successive points of a walk, as fillGap
-// places them.
-template <typename Sink>
-void pushGap(Point previous, Point next, Sink& sink) {
-    const std::int32_t gap = next.y - previous.y - 1;
-    if (gap < 1) return;
-    const std::int32_t upper = (gap + 1) / 2;
-    std::int32_t y = previous.y + 1;
-    for (std::int32_t i = 0; i < upper; ++i, ++y) sink.push(previous.x, y);
-    for (std::int32_t i = upper; i < gap; ++i, ++y) sink.push(next.x, y);
-}
-
 }  // namespace
 
-void DirectionWalk::prepare(const GreyImage& image, float angle, bool tabulate) {
+void DirectionWalk::prepare(const GreyImage& image, float angle) {
     image_ = &image;
     angle_ = angle;
     rows_.clear();
@@ -105,9 +62,8 @@ void DirectionWalk::prepare(const GreyImage& image, float angle, bool tabulate) 
         radians_ = static_cast<double>(angle) * kPi * kOneOver180;
         tangent_ = static_cast<float>(std::tan(radians_));
         sine_ = std::sin(radians_);
+        tabulateRows();
     }
-    if (!tabulate) return;
-    if (slanted) tabulateRows();
     makePattern();
 }
 
@@ -267,13 +223,6 @@ LinePattern::Stretch DirectionWalk::stretchOf(const LineGeometry& line) {
     return LinePattern::Stretch{};
 }
 
-void DirectionWalk::walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
-                         LinePlacement& placement) const {
-    samples.clear();
-    SampleListSink sink(*image_, samples);
-    walkInto(place(k, spacing, offset, placement), sink);
-}
-
 double DirectionWalk::distanceTo(std::int32_t k, std::int32_t spacing, std::int32_t offset, double x,
                                  double y) const {
     const auto halfW = static_cast<double>(image_->width / 2);
@@ -335,58 +284,16 @@ DirectionWalk::LineGeometry DirectionWalk::place(std::int32_t k, std::int32_t sp
     return line;
 }
 
-template <typename Sink>
-void DirectionWalk::walkInto(const LineGeometry& line, Sink& sink) const {
-    const GreyImage& image = *image_;
-    const auto width = static_cast<std::int32_t>(image.width);
-    const auto height = static_cast<std::int32_t>(image.height);
-    switch (line.kind) {
-        case LineGeometry::Kind::Row:
-            sink.reserve(image.width);
-            for (std::int32_t x = 0; x < width; ++x) sink.push(x, line.y0);
-            return;
-        case LineGeometry::Kind::Column:
-            sink.reserve(image.height);
-            for (std::int32_t y = 0; y < height; ++y) sink.push(line.x0, y);
-            return;
-        case LineGeometry::Kind::RightDown:
-            sink.reserve(image.width + image.height);
-            walkRightDown(line.x0, line.y0, sink);
-            return;
-        case LineGeometry::Kind::LeftDown:
-            sink.reserve(image.width + image.height);
-            walkLeftDown(line.x0, line.crossing, sink);
-            return;
-        case LineGeometry::Kind::None: return;
+void sampleGap(const GreyImage& image, Point previous, Point next, SampleList& samples) {
+    const std::int32_t gap = next.y - previous.y - 1;
+    if (gap < 1) return;
+    const std::int32_t upper = (gap + 1) / 2;
+    std::int32_t y = previous.y + 1;
+    for (std::int32_t i = 0; i < upper; ++i, ++y) {
+        if (inside(image, previous.x, y)) pushPixel(image, previous.x, y, samples);
     }
-}
-
-template <typename Sink>
-void DirectionWalk::walkRightDown(std::int32_t x0, std::int32_t y0, Sink& sink) const {
-    const auto width = static_cast<std::int32_t>(image_->width);
-    const auto height = static_cast<std::int32_t>(image_->height);
-    if (y0 >= height) return;
-    Point previous{x0, y0};
-    sink.push(x0, y0);
-    for (std::int32_t i = 1;; ++i) {
-        const Point next{x0 + i, y0 + rowOffsetAt(i)};
-        if (next.x >= width || next.y >= height) break;
-        if (next.y > previous.y + 1) pushGap(previous, next, sink);
-        sink.push(next.x, next.y);
-        previous = next;
-    }
-}
-
-template <typename Sink>
-void DirectionWalk::walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& sink) const {
-    const auto height = static_cast<std::int32_t>(image_->height);
-    Point previous;
-    for (std::int32_t x = x0; x >= 0; --x) {
-        const Point next{x, rowAtColumnFromCrossing(x - crossing)};
-        if (next.y < 0 || next.y >= height) break;
-        if (x != x0 && next.y > previous.y + 1) pushGap(previous, next, sink);
-        sink.push(next.x, next.y);
-        previous = next;
+    for (std::int32_t i = upper; i < gap; ++i, ++y) {
+        if (inside(image, next.x, y)) pushPixel(image, next.x, y, samples);
     }
 }
 

@@ -27,20 +27,31 @@ struct LinePlacement {
 // upper end to the lower end (left to right for a horizontal segment).
 void sampleSegment(const GreyImage& image, Point a, Point b, SampleList& samples);
 
+// Appends the pixels of the rows strictly between two successive points of a
+// walk, previous above next: the upper half in the previous column, the lower
+// half in the next, so that a steep line becomes a staircase changing column
+// halfway. Pixels outside the image are left out.
+void sampleGap(const GreyImage& image, Point previous, Point next, SampleList& samples);
+
 // The lines of one direction. For the sweep the path of its lines is walked
-// once (a LinePattern) and each line reads a stretch of it; without a table
-// a single line is walked step by step (the tests' reference). Both give the
-// same samples.
+// once (a LinePattern) and each line reads a stretch of it.
 class DirectionWalk {
 public:
-    // Prepares the direction angle (degrees, 0..180) over image; without
-    // tabulate every row is computed as the walk meets it, and no path is made.
-    void prepare(const GreyImage& image, float angle, bool tabulate = true);
+    // Where a line lies: along a row, along a column, slanting down to the
+    // right from (x0, y0), or down to the left from column x0 of a line
+    // crossing the middle row at `crossing`; or nowhere.
+    struct LineGeometry {
+        enum class Kind { None, Row, Column, RightDown, LeftDown } kind = Kind::None;
+        std::int32_t x0 = 0;
+        std::int32_t y0 = 0;
+        std::int32_t crossing = 0;
+    };
+
+    // Prepares the direction angle (degrees, 0..180) over image.
+    void prepare(const GreyImage& image, float angle);
     // Fills samples with line k at distance k * spacing + offset from the image centre.
     void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, LineSamples& samples,
               LinePlacement& placement);
-    void walk(std::int32_t k, std::int32_t spacing, std::int32_t offset, SampleList& samples,
-              LinePlacement& placement) const;
     // The same walk with the line's greys given, `count` of them, as an
     // earlier walk of the line over the same image read them.
     void walkKnown(std::int32_t k, std::int32_t spacing, std::int32_t offset, const std::uint8_t* greys,
@@ -56,34 +67,21 @@ public:
     // lines, in pixels; its sign tells the side).
     double distanceTo(std::int32_t k, std::int32_t spacing, std::int32_t offset, double x, double y) const;
 
+    // Where line k lies, its placement recorded in placement.
+    LineGeometry place(std::int32_t k, std::int32_t spacing, std::int32_t offset, LinePlacement& placement) const;
+
     // The row of step `step` of a line slanting down to the right, relative to its first row.
     std::int32_t rowOffsetAt(std::int32_t step) const;
     // The row of a line slanting down to the left, at `column` minus the line's crossing.
     std::int32_t rowAtColumnFromCrossing(std::int32_t relativeColumn) const;
 
 private:
-    // Where a line lies: along a row, along a column, slanting down to the
-    // right from (x0, y0), or down to the left from column x0 of a line
-    // crossing the middle row at `crossing`; or nowhere.
-    struct LineGeometry {
-        enum class Kind { None, Row, Column, RightDown, LeftDown } kind = Kind::None;
-        std::int32_t x0 = 0;
-        std::int32_t y0 = 0;
-        std::int32_t crossing = 0;
-    };
-    LineGeometry place(std::int32_t k, std::int32_t spacing, std::int32_t offset, LinePlacement& placement) const;
     void tabulateRows();
     void makePattern();
     LinePattern::Stretch stretchOf(const LineGeometry& line);
 
     std::int32_t computedRowOffset(std::int32_t step) const;
     std::int32_t computedRowAtColumn(std::int32_t relativeColumn) const;
-    template <typename Sink>
-    void walkInto(const LineGeometry& line, Sink& sink) const;
-    template <typename Sink>
-    void walkRightDown(std::int32_t x0, std::int32_t y0, Sink& sink) const;
-    template <typename Sink>
-    void walkLeftDown(std::int32_t x0, std::int32_t crossing, Sink& sink) const;
 
     const GreyImage* image_ = nullptr;
     float angle_ = 0.0f;

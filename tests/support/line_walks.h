@@ -13,8 +13,9 @@
 namespace vantry::test {
 
 // Fills samples with scan line k of direction angle (degrees, 0..180): at
-// perpendicular distance k * spacing + offset from the image centre, every
-// row computed as the walk meets it.
+// perpendicular distance k * spacing + offset from the image centre, placed
+// as the sweep places it and walked step by step, every row computed as the
+// walk meets it.
 void sampleLine(const GreyImage& image, float angle, std::int32_t k, std::int32_t spacing, std::int32_t offset,
                 SampleList& samples, LinePlacement& placement);
 
