@@ -10,8 +10,6 @@ constexpr std::uint32_t kMinQuietZone = 10;
 // A run offered stands between two quiet zones and holds kMinRunBars bars
 // with the spaces between them.
 static_assert(1 + (2 * kMinRunBars - 1) + 1 >= kMinReadableElements);
-// Inside a candidate no element reaches this multiple of its narrowest one.
-constexpr float kMaxElementSpread = 6.5f;
 constexpr float kNoNarrowest = 3.4e38f;
 
 // State of the candidate run being gathered.
@@ -184,21 +182,25 @@ bool Dispatcher::searchRuns(const ElementList& elements, BarcodeResult& result, 
         if (width < kMinQuietZone) continue;
         // A quiet zone: it closes the open candidate and opens the next one.
         if (run.open && run.barCount >= kMinRunBars) {
-            const std::uint32_t begin = run.margin + 1;
-            run_.assignFrom(&elements[begin], i - begin);
             // Every line runs from border to border: its first and last
             // elements are cut off by the image border, and count as wide.
             const QuietZones quiet{run.margin == 0 ? kOpenQuietZone : run.marginWidth,
                                    i + 1 == elements.count() ? kOpenQuietZone : width};
-            if (decodeRun(run_, run.barCount, quiet, result)) {
-                first = static_cast<std::int32_t>(begin);
-                last = static_cast<std::int32_t>(i - 1);
-                return true;
-            }
+            if (offerRun(elements, run.margin + 1, i - 1, run.barCount, quiet, result, first, last)) return true;
         }
         run.start(i, width);
     }
     return false;
+}
+
+bool Dispatcher::offerRun(const ElementList& elements, std::uint32_t begin, std::uint32_t end,
+                          std::uint32_t barCount, QuietZones quiet, BarcodeResult& result, std::int32_t& first,
+                          std::int32_t& last) {
+    run_.assignFrom(&elements[begin], end + 1 - begin);
+    if (!decodeRun(run_, barCount, quiet, result)) return false;
+    first = static_cast<std::int32_t>(begin);
+    last = static_cast<std::int32_t>(end);
+    return true;
 }
 
 bool Dispatcher::decodeRun(const ElementList& run, std::uint32_t barCount, QuietZones quiet,

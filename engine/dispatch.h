@@ -18,6 +18,10 @@ constexpr std::uint32_t kMinLocateElements = 14;
 constexpr std::uint32_t kMinReadableElements = kMinLocateElements;
 // Runs with fewer bars are not offered: no symbol read from runs is shorter.
 constexpr std::uint32_t kMinRunBars = 8;
+// Inside a run no element reaches this multiple of its narrowest one: the
+// widest element of any symbology is well within it, a margin or a stretch
+// of other print is not.
+constexpr float kMaxElementSpread = 6.5f;
 
 // The light elements on both sides of a run, in the run's units; kOpenQuietZone
 // for a side cut off by the image border, where the quiet zone is taken as wide.
@@ -69,6 +73,12 @@ public:
 
     // Offers one run (bar first, bar last), framed by the given quiet zones, to the decoders.
     bool decodeRun(const ElementList& run, std::uint32_t barCount, QuietZones quiet, BarcodeResult& result);
+    // The same for the run of a line's elements from begin to end (both
+    // bars), with barCount bars; first and last receive begin and end when
+    // it reads. Each engine frames runs by its own quiet-zone rule and
+    // offers them here.
+    bool offerRun(const ElementList& elements, std::uint32_t begin, std::uint32_t end, std::uint32_t barCount,
+                  QuietZones quiet, BarcodeResult& result, std::int32_t& first, std::int32_t& last);
 
 private:
     bool enabled(const SymbologyDecoder& decoder) const;

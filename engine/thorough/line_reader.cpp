@@ -13,8 +13,6 @@ namespace {
 constexpr std::uint32_t kQuietZoneNarrows = 5;
 // How many neighbouring elements the narrowest is looked for among.
 constexpr std::int32_t kNarrowNeighbours = 6;
-// Inside a run no element reaches this multiple of the narrowest.
-constexpr std::uint32_t kMaxElementSpread = 7;
 // Modules between the first and the last bar of the symbols whose quiet
 // zones are demanded, and the quiet zone asked for on each side, in modules.
 using ean::kEan8Modules;
@@ -113,15 +111,12 @@ bool LineReader::searchRuns(const ElementList& elements, bool openStart, bool op
             if (i == n && !closedByBorder) break;
             if (closedByBorder || (light && i > open + 1 && closes(i))) {
                 if (bars < kMinRunBars) break;
-                const auto begin = static_cast<std::uint32_t>(open + 1);
-                run_.assignFrom(&elements[begin], static_cast<std::uint32_t>(i) - begin);
                 // The image border counts as a quiet zone however close the symbol comes to it.
                 const QuietZones quiet{open == 0 && openStart ? kOpenQuietZone : widthOf(elements, open),
                                        closedByBorder || (i == n - 1 && openEnd) ? kOpenQuietZone
                                                                                  : widthOf(elements, i)};
-                if (dispatcher_.decodeRun(run_, bars, quiet, result)) {
-                    first = open + 1;
-                    last = i - 1;
+                if (dispatcher_.offerRun(elements, static_cast<std::uint32_t>(open + 1),
+                                         static_cast<std::uint32_t>(i - 1), bars, quiet, result, first, last)) {
                     return true;
                 }
                 break;
@@ -129,7 +124,7 @@ bool LineReader::searchRuns(const ElementList& elements, bool openStart, bool op
             const std::uint32_t w = widthOf(elements, i);
             if (w == 0) break;
             if (narrowest == 0 || w < narrowest) narrowest = w;
-            if (w >= kMaxElementSpread * narrowest) break;
+            if (static_cast<float>(w) >= kMaxElementSpread * static_cast<float>(narrowest)) break;
             if (!light) ++bars;
         }
     }

@@ -42,7 +42,6 @@ private:
     DecoderSet decoders_;
     Dispatcher dispatcher_;
     const DecodeOptions* options_ = nullptr;
-    ElementList run_;
     double misfit_ = 0.0;
 };
 
