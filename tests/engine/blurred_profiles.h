@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace vantry::test {
@@ -55,6 +56,14 @@ inline std::vector<float> blurredProfile(std::vector<std::uint32_t> widths, cons
         profile[i] = static_cast<float>(look.paper - (look.paper - look.ink) * cover);
     }
     return profile;
+}
+
+// The same profile, for a test that needs no edge positions.
+inline std::vector<float> blurredProfile(std::vector<std::uint32_t> widths, const ProfileLook& look,
+                                         bool backwards = false) {
+    double first = 0.0;
+    double last = 0.0;
+    return blurredProfile(std::move(widths), look, backwards, first, last);
 }
 
 }  // namespace vantry::test

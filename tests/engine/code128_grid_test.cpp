@@ -10,53 +10,25 @@
 #include <vector>
 
 #include "engine/symbologies/code128_table.h"
-#include "engine/thorough/adaptive_edges.h"
 #include "engine/thorough/code128_grid.h"
-#include "engine/thorough/line_reader.h"
 #include "tests/engine/blurred_profiles.h"
+#include "tests/engine/grid_outcome.h"
 #include "tests/support/symbols.h"
 
 namespace vantry {
 namespace {
 
-struct Outcome {
-    bool edgesRead = false;  // the line read from its edges alone
-    bool gridRead = false;   // the grid drew a symbol and it read
-    std::uint32_t symbology = 0;
-    std::string text;
-    std::uint8_t forward = 0;
-    double start = 0.0;  // of the grid, in samples
-    double end = 0.0;
-};
+using Outcome = test::GridOutcome;
 
 // open: the profile begins and ends at the image border.
 Outcome readProfile(const std::vector<float>& profile, bool open = false) {
     DecodeOptions options;
     options.symbologyMask = SYM_ALL;
     options.showCheckDigit = 0;
-    LineReader lineReader;
-    lineReader.setOptions(options);
-    AdaptiveEdges edges;
-    ElementList elements;
-    std::vector<double> starts;
-    Outcome out;
-    if (!edges.extract(profile, false, elements, starts)) return out;
-    BarcodeResult result;
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-    out.edgesRead = lineReader.read(elements, open, open, result, first, last);
     Code128Grid grid;
-    GridReading reading;
-    out.gridRead = grid.read(profile, starts, false, open, open, reading) &&
-                   lineReader.read(reading.elements, false, false, result, first, last);
-    if (out.gridRead) {
-        out.symbology = result.symbology;
-        out.text.assign(reinterpret_cast<const char*>(result.text.bytes()), result.text.length());
-        out.forward = result.forward;
-        out.start = reading.start;
-        out.end = reading.end;
-    }
-    return out;
+    return test::readThroughGrid(profile, open, options, [&](const auto& samples, const auto& starts, auto& reading) {
+        return grid.read(samples, starts, false, open, open, reading);
+    });
 }
 
 test::RenderSpec code128(const char* data) {
@@ -115,10 +87,7 @@ TEST(Code128Grid, ReadsSymbolsCutTightOnlyAtTheImageBorder) {
     tight.quietModules = 1.0;
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "at the border" : "inside a line");
-        double first = 0.0;
-        double last = 0.0;
-        const auto profile = test::blurredProfile(test::elementWidths(code128("CROP-42")), tight, false, first, last);
-        const Outcome out = readProfile(profile, open);
+        const Outcome out = readProfile(test::blurredProfile(test::elementWidths(code128("CROP-42")), tight), open);
         EXPECT_FALSE(out.edgesRead);
         EXPECT_EQ(out.gridRead, open);
         if (open) {
@@ -139,10 +108,7 @@ TEST(Code128Grid, ReadsNothingWhereTheCheckCharacterFails) {
     }
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "backwards" : "forwards");
-        double first = 0.0;
-        double last = 0.0;
-        const auto profile = test::blurredProfile(widths, look(3.0, 0.8, 40.0, 210.0), backwards, first, last);
-        EXPECT_FALSE(readProfile(profile).gridRead);
+        EXPECT_FALSE(readProfile(test::blurredProfile(widths, look(3.0, 0.8, 40.0, 210.0), backwards)).gridRead);
     }
 }
 
@@ -157,10 +123,7 @@ TEST(Code128Grid, DrawsNothingForOtherSymbols) {
                                        other(SYM_CODE39, "GRID-128"), other(SYM_CODABAR, "A40156B")};
     for (const test::RenderSpec& s : others) {
         SCOPED_TRACE(s.data);
-        double first = 0.0;
-        double last = 0.0;
-        const auto profile = test::blurredProfile(test::elementWidths(s), look(3.0, 0.8, 40.0, 210.0), false, first, last);
-        EXPECT_FALSE(readProfile(profile).gridRead);
+        EXPECT_FALSE(readProfile(test::blurredProfile(test::elementWidths(s), look(3.0, 0.8, 40.0, 210.0))).gridRead);
     }
 }
 

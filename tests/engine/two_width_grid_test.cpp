@@ -11,26 +11,18 @@
 #include <vector>
 
 #include "engine/symbologies/code39_table.h"
-#include "engine/thorough/adaptive_edges.h"
 #include "engine/thorough/thorough_engine.h"
 #include "engine/thorough/code39_widths.h"
-#include "engine/thorough/line_reader.h"
 #include "engine/thorough/two_width_grid.h"
 #include "tests/engine/blurred_profiles.h"
+#include "tests/engine/grid_outcome.h"
 #include "tests/support/scan.h"
 #include "tests/support/symbols.h"
 
 namespace vantry {
 namespace {
 
-struct Outcome {
-    bool edgesRead = false;  // the line read from its edges alone
-    bool gridRead = false;   // the grid drew a symbol and it read
-    std::uint32_t symbology = 0;
-    std::string text;
-    double start = 0.0;  // of the grid, in samples
-    double end = 0.0;
-};
+using Outcome = test::GridOutcome;
 
 // open: the profile begins and ends at the image border. verifyCheck: the
 // Code 39 check character is asked for.
@@ -39,28 +31,10 @@ Outcome readProfile(const std::vector<float>& profile, bool open = false, bool v
     options.symbologyMask = SYM_ALL;
     options.showCheckDigit = 0;
     options.verifyCheckDigit = verifyCheck ? 1 : 0;
-    LineReader lineReader;
-    lineReader.setOptions(options);
-    AdaptiveEdges edges;
-    ElementList elements;
-    std::vector<double> starts;
-    Outcome out;
-    if (!edges.extract(profile, false, elements, starts)) return out;
-    BarcodeResult result;
-    std::int32_t first = 0;
-    std::int32_t last = 0;
-    out.edgesRead = lineReader.read(elements, open, open, result, first, last);
     TwoWidthGrid grid(kCode39Widths);
-    GridReading reading;
-    out.gridRead = grid.read(profile, starts, open, open, reading) &&
-                   lineReader.read(reading.elements, false, false, result, first, last);
-    if (out.gridRead) {
-        out.symbology = result.symbology;
-        out.text.assign(reinterpret_cast<const char*>(result.text.bytes()), result.text.length());
-        out.start = reading.start;
-        out.end = reading.end;
-    }
-    return out;
+    return test::readThroughGrid(profile, open, options, [&](const auto& samples, const auto& starts, auto& reading) {
+        return grid.read(samples, starts, open, open, reading);
+    });
 }
 
 // Narrow elements of kNarrowPixels pixels, so that a ratio such as 2.5 is
@@ -167,10 +141,7 @@ TEST(TwoWidthGrid, ReadsNothingOfASymbolCutShort) {
     widths.resize(widths.size() - 2 * kStride);
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "backwards" : "forwards");
-        double first = 0.0;
-        double last = 0.0;
-        const auto profile = test::blurredProfile(widths, look(3.0, 0.85, 40.0, 210.0), backwards, first, last);
-        EXPECT_FALSE(readProfile(profile).gridRead);
+        EXPECT_FALSE(readProfile(test::blurredProfile(widths, look(3.0, 0.85, 40.0, 210.0), backwards)).gridRead);
     }
 }
 
@@ -185,11 +156,7 @@ TEST(TwoWidthGrid, DrawsNothingForOtherSymbols) {
                                        other(SYM_CODABAR, "A40156B"), other(SYM_CODE11, "123-45")};
     for (const test::RenderSpec& s : others) {
         SCOPED_TRACE(s.data);
-        double first = 0.0;
-        double last = 0.0;
-        const auto profile =
-            test::blurredProfile(test::elementWidths(s), look(3.0, 0.85, 40.0, 210.0), false, first, last);
-        EXPECT_FALSE(readProfile(profile).gridRead);
+        EXPECT_FALSE(readProfile(test::blurredProfile(test::elementWidths(s), look(3.0, 0.85, 40.0, 210.0))).gridRead);
     }
 }
 
