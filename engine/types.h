@@ -231,6 +231,17 @@ inline std::int32_t truncToInt(double v) {
     return static_cast<std::int32_t>(v);
 }
 
+// A non-negative width rounded to the nearest whole, halves up, as
+// std::lround rounds it, but inline: the library call costs more than the
+// rounding where widths are rounded by the million. Widths beyond 32 bits
+// saturate.
+inline std::uint32_t roundWidth(double v) {
+    if (!(v >= 0.0)) return 0;
+    if (v >= 4294967295.0) return UINT32_MAX;
+    const auto whole = static_cast<std::uint32_t>(v);
+    return v - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
 inline std::int32_t roundCoord(double v) {
     double integral = 0.0;
     const double fraction = std::modf(v, &integral);

@@ -282,7 +282,7 @@ bool AdaptiveEdges::extract(const std::vector<float>& profile, bool inverted, El
     elements.reserve(static_cast<std::uint32_t>(starts.size()));
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
         const double width = (starts[i + 1] - starts[i]) * kWidthUnitsPerSample;
-        elements.push(Element{static_cast<std::uint32_t>(std::lround(std::max(width, 0.0))), 0, 0});
+        elements.push(Element{roundWidth(std::max(width, 0.0)), 0, 0});
     }
     return elements.count() >= kMinElements;
 }

@@ -103,7 +103,7 @@ void correctBars(const ElementList& elements, double delta, ElementList& correct
     for (std::uint32_t i = 1; i + 1 < n; ++i) {
         const double change = i % 2 == 1 ? delta : -delta;
         const double width = static_cast<double>(elements[i].width) + change;
-        corrected[i].width = static_cast<std::uint32_t>(std::lround(std::max(width, 1.0)));
+        corrected[i].width = roundWidth(std::max(width, 1.0));
     }
 }
 
