@@ -79,10 +79,19 @@ function readHeader(chunk) {
   return header;
 }
 
+// The stream is fed directly: in browsers a Blob's stream goes through the
+// browser's blob store first, which costs more than the inflating.
 async function inflate(parts) {
-  const stream = new Blob(parts).stream().pipeThrough(new DecompressionStream('deflate'));
+  const stream = new DecompressionStream('deflate');
+  const writer = stream.writable.getWriter();
+  const written = (async () => {
+    for (const part of parts) await writer.write(part);
+    await writer.close();
+  })();
+  // A write fails only when the stream does; its reading below reports why.
+  written.catch(() => {});
   try {
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+    return new Uint8Array(await new Response(stream.readable).arrayBuffer());
   } catch (error) {
     throw new PngError(`compressed data: ${error.message}`);
   }
@@ -167,6 +176,18 @@ function readPalette(chunks, header) {
   return chunk.data;
 }
 
+// A row of 8-bit palette indices as colours.
+function copyPaletteRow(raw, row, out, target, columns, palette) {
+  const entries = palette.length / 3;
+  for (let c = 0; c < columns; c++, target += 3) {
+    const index = raw[row + c];
+    if (index >= entries) throw new PngError('palette index out of range');
+    out[target] = palette[3 * index];
+    out[target + 1] = palette[3 * index + 1];
+    out[target + 2] = palette[3 * index + 2];
+  }
+}
+
 function copyRow(raw, row, out, target, columns, storedChannels, channels) {
   if (storedChannels === channels) {
     out.set(raw.subarray(row, row + columns * channels), target);
@@ -197,9 +218,9 @@ export async function decodePng(bytes) {
   const out = new Uint8Array(width * height * channels);
   const sample = sampleReader(header);
   const passes = header.interlace ? ADAM7 : [[0, 0, 1, 1]];
-  // Whole rows of 8-bit samples, the common case, are copied without the
-  // per-sample reader.
-  const fast = header.depth === 8 && !palette && !header.interlace;
+  // Whole rows of 8-bit samples or palette indices, the common cases, are
+  // copied without the per-sample reader.
+  const fast = header.depth === 8 && !header.interlace;
   let offset = 0;
   for (const [x0, y0, dx, dy] of passes) {
     const columns = Math.ceil((width - x0) / dx);
@@ -212,7 +233,8 @@ export async function decodePng(bytes) {
       const row = start + r * (rowBytes + 1) + 1;
       const y = y0 + r * dy;
       if (fast) {
-        copyRow(raw, row, out, y * width * channels, columns, storedChannels, channels);
+        if (palette) copyPaletteRow(raw, row, out, y * width * channels, columns, palette);
+        else copyRow(raw, row, out, y * width * channels, columns, storedChannels, channels);
         continue;
       }
       for (let c = 0; c < columns; c++) {

@@ -102,6 +102,10 @@ const cases = [
   ['RGB, 8 bits', { depth: 8, colourType: 2, samplesAt: colour }, expectedColour],
   ['RGB, 16 bits', { depth: 16, colourType: 2, samplesAt: (x, y) => colour(x, y).map((v) => v * 257) }, expectedColour],
   ['RGBA, alpha dropped', { depth: 8, colourType: 6, samplesAt: (x, y) => [...colour(x, y), 0] }, expectedColour],
+  ['palette of 8 bits', {
+    depth: 8, colourType: 3, samplesAt: (x, y) => [(x * 3 + y) % 40],
+    palette: Uint8Array.from({ length: 120 }, (_, i) => (i * 7) % 256),
+  }, () => Uint8Array.from({ length: W * H * 3 }, (_, i) => ((((Math.floor(i / 3) % W) * 3 + Math.floor(i / 3 / W)) % 40) * 3 + (i % 3)) * 7 % 256)],
   ['palette of 4 bits', {
     depth: 4, colourType: 3, samplesAt: (x, y) => [(x + y) % 16],
     palette: Uint8Array.from({ length: 48 }, (_, i) => (i * 5) % 256),
