@@ -205,6 +205,12 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
     bool openEnd = false;
     if (!sampleAcross(region, mode, k, v, halfLength, low, openStart, openEnd)) return false;
     if (!edges_.extract(profile_, mode.inverted, elements_, starts_, mode.midLevel)) return false;
+    // Light bars on a dark ground are rarely printed, and a picture cut
+    // tight around dark bars shows slivers of their light margin at its
+    // border, which read inverted as a symbol's end bars, the border then
+    // standing for the quiet zone. Read inverted, the border counts for
+    // no quiet zone.
+    if (mode.inverted) openStart = openEnd = false;
     std::int32_t first = 0;
     std::int32_t last = 0;
     hit.v = v;
@@ -261,11 +267,19 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
     return false;
 }
 
+// A UPC-E is never taken from widened or narrowed bars. Its check digit is
+// carried by the digits' parities alone, and number system 1, whose
+// parities are those of number system 0 turned over, is not read: its
+// bars shifted all alike read as another number of system 0 about once in
+// ten, and the lines of a sharp print all agree on it.
 bool RegionReader::readCorrected(bool openStart, bool openEnd, std::int32_t& first, std::int32_t& last) {
     const std::uint32_t narrow = narrowWidth(elements_, widths_);
     for (const double fraction : kBarCorrections) {
         correctBars(elements_, fraction * narrow, corrected_);
-        if (lineReader_.read(corrected_, openStart, openEnd, lineResult_, first, last)) return true;
+        if (lineReader_.read(corrected_, openStart, openEnd, lineResult_, first, last) &&
+            lineResult_.symbology != SYM_UPCE) {
+            return true;
+        }
     }
     return false;
 }

@@ -3,7 +3,9 @@
 // throw up stripes of every width, and none of it may become a result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,6 +135,74 @@ TEST(TryHarderPhantoms, NoiseAndPrintGiveNothing) {
         const auto reads = test::tryingHarder(c.picture, test::optionsFor(SYM_ALL, kWanted));
         EXPECT_TRUE(reads.empty()) << c.name << ": " << test::describe(reads);
     }
+}
+
+// A UPC-E of number system 1 is not read (its parities are those of number
+// system 0 turned over). Blurred, shrunk and cut tight, its bars widened or
+// narrowed all alike read as another number of system 0 now and then, and
+// the lines of a sharp print all agree on it: none of that may be given.
+// Each case is one the engine once gave a number for.
+TEST(TryHarderPhantoms, TightCropsOfUpceNumberSystemOneGiveNothing) {
+    struct Case {
+        const char* data;
+        std::uint32_t blurRadius;
+        double shrink;
+        std::uint32_t marginLeft, marginRight;  // pixels of light kept beside the bars
+    };
+    const Case cases[] = {
+        {"1471101", 2, 0.68, 0, 0}, {"1808633", 2, 0.55, 0, 0}, {"1619816", 2, 0.56, 2, 1},
+        {"1070477", 2, 0.74, 1, 2}, {"1250069", 1, 0.45, 1, 0}, {"1237287", 1, 0.45, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        RenderSpec spec;
+        spec.symbology = SYM_UPCE;
+        spec.data = c.data;
+        spec.moduleWidth = 4;
+        spec.barHeight = 40;
+        const Picture small = test::shrunk(test::blur(test::render(spec), c.blurRadius), c.shrink);
+        // The bars' extent along the middle row, then the crop around it.
+        std::uint32_t first = small.width;
+        std::uint32_t last = 0;
+        for (std::uint32_t x = 0; x < small.width; ++x) {
+            if (small.at(x, small.height / 2) >= 128) continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+        ASSERT_LT(first, last);
+        const std::uint32_t left = first > c.marginLeft ? first - c.marginLeft : 0;
+        const std::uint32_t right = std::min(small.width - 1, last + c.marginRight);
+        const Picture crop = test::cropped(small, left, 2, right - left + 1, small.height - 4);
+        const auto reads = test::tryingHarder(crop, test::optionsFor(SYM_ALL));
+        EXPECT_TRUE(reads.empty()) << test::describe(reads);
+    }
+}
+
+// A binary PGM written by the renders of the benchmark, as a Picture.
+Picture readFixture(const std::string& name) {
+    std::ifstream file(std::string(VANTRY_ENGINE_FIXTURES) + "/" + name, std::ios::binary);
+    std::string magic;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t maximum = 0;
+    file >> magic >> width >> height >> maximum;
+    file.get();
+    Picture picture(width, height);
+    file.read(reinterpret_cast<char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size()));
+    EXPECT_TRUE(magic == "P5" && maximum == 255 && file) << name;
+    return picture;
+}
+
+// A UPC-E of number system 1 (109 x 76 pixels, modules of 2.1 pixels,
+// blurred and turned a little, its light margin cut to under a module on
+// both sides) read inverted: slivers of its light margin at the picture's
+// border stood for end bars, the border for the quiet zones, and the
+// symbol's spaces gave another number.
+TEST(TryHarderPhantoms, LightMarginsAtTheBorderAreNoInvertedSymbol) {
+    const Picture crop = readFixture("upce-system-1-tight-crop.pgm");
+    ASSERT_EQ(crop.width, 109u);
+    const auto reads = test::tryingHarder(crop, test::optionsFor(SYM_ALL));
+    EXPECT_TRUE(reads.empty()) << test::describe(reads);
 }
 
 }  // namespace
