@@ -21,14 +21,13 @@ constexpr std::int32_t kConfirmOffset = 7;
 constexpr std::uint32_t kMinLineSamples = 39;
 constexpr std::int32_t kAngleStep = 5;
 // When the thorough engine reads after the sweep, the sweep is a quick first
-// look that takes the symbols easy to read: one pass at the lower edge
-// threshold over every other direction, then the higher threshold along the
-// rows and columns alone, where most labels are photographed and where glare
-// and crumpled film split bars at the lower one. A symbol it misses is what
-// the thorough engine's located regions and sub-pixel lines are for; the
-// full sweep's second pass and in-between directions would cost as much as
-// the thorough engine itself on a picture that holds no symbol.
-constexpr std::int32_t kQuickLookAngleStep = 2 * kAngleStep;
+// look along the rows and columns, at both edge thresholds: most labels are
+// photographed square to the picture, and glare and crumpled film split
+// bars at the lower threshold. A symbol it misses is what the thorough
+// engine's located regions and sub-pixel lines are for; the slanted
+// directions are walked after it, and only across the regions the locator
+// found (decodeRemainder): on a picture without a symbol, lines over all
+// of it in every direction would cost as much as the thorough engine itself.
 constexpr std::int32_t kRightAngle = 90;
 constexpr std::int32_t kStraightAngle = 180;
 
@@ -57,6 +56,8 @@ std::size_t expectedSweepSamples(const GreyImage& image) {
 
 static_assert(LinearScanner::kDirections == kStraightAngle / kAngleStep);
 
+constexpr double kDegreesToRadians = 3.14159265358979 / kStraightAngle;
+
 // The most memory the directions' paths may take to be kept for the second pass.
 constexpr std::size_t kMostPatternBytes = std::size_t{16} << 20;
 
@@ -67,7 +68,6 @@ constexpr std::size_t kMostPatternBytes = std::size_t{16} << 20;
 // row still lies in it, height / |tan| of them.
 std::size_t sweepPathsBytes(const GreyImage& image) {
     constexpr double kBytesPerStep = 24.0;
-    constexpr double kDegreesToRadians = 3.14159265358979 / kStraightAngle;
     const auto width = static_cast<double>(image.width);
     const auto height = static_cast<double>(image.height);
     double steps = 0.0;
@@ -132,13 +132,16 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
     if (!begin(image, options, results)) return;
     const bool quickLook = options.tryHarder != 0;
     quickLook_ = quickLook;
-    angleStep_ = quickLook ? kQuickLookAngleStep : kAngleStep;
     edgeThreshold_ = kFirstPassThreshold;
     firstPass_ = true;
     recording_ = !quickLook;
     replaying_ = false;
     if (recording_) firstPassRecord_.startRecording(expectedSweepSamples(image));
-    sweep();
+    if (quickLook) {
+        scanDirection(0.0f) && scanDirection(static_cast<float>(kRightAngle));
+    } else {
+        sweep();
+    }
     if (!enough()) {
         edgeThreshold_ = kSecondPassThreshold;
         firstPass_ = false;
@@ -155,7 +158,7 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
 }
 
 // After a quick look and the thorough engine, when too little was found: the
-// directions the quick look passed by (5, 175, 15, 165, ... 85, 95) at the
+// directions the quick look passed by (5, 175, 10, 170, ... 85, 95) at the
 // lower threshold, where a short symbol crossed at a slant reads only.
 void LinearScanner::decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results,
                                     const std::vector<LineTarget>* targets) {
@@ -175,10 +178,11 @@ void LinearScanner::decodeRemainder(GreyImage& image, const DecodeOptions& optio
         const double centreX = image.width / 2;
         const double centreY = image.height / 2;
         for (const LineTarget& target : *targets) {
-            targetReach_ = std::max(targetReach_, std::hypot(target.x - centreX, target.y - centreY) + target.radius);
+            targetReach_ = std::max(targetReach_, std::hypot(target.x - centreX, target.y - centreY) +
+                                                      std::hypot(target.halfLength, target.halfHeight));
         }
     }
-    for (std::int32_t a = kAngleStep; a < kRightAngle; a += kQuickLookAngleStep) {
+    for (std::int32_t a = kAngleStep; a < kRightAngle; a += kAngleStep) {
         if (!scanDirection(static_cast<float>(a)) || !scanDirection(static_cast<float>(kStraightAngle - a))) break;
     }
     targets_ = nullptr;
@@ -186,17 +190,19 @@ void LinearScanner::decodeRemainder(GreyImage& image, const DecodeOptions& optio
 }
 
 bool LinearScanner::crossesTarget(std::int32_t k) const {
-    for (const LineTarget* target : facing_) {
-        if (std::fabs(walk_->distanceTo(k, lineSpacing_, 0, target->x, target->y)) <= target->radius) return true;
+    for (const FacingTarget& facing : facing_) {
+        if (std::fabs(walk_->distanceTo(k, lineSpacing_, 0, facing.target->x, facing.target->y)) <= facing.reach) {
+            return true;
+        }
     }
     return false;
 }
 
 // Directions 0 and 90 first, then pairs mirrored about the vertical:
-// 5, 175, 10, 170, ... 85, 95 (10, 170, 20, 160, ... 80, 100 for a quick look).
+// 5, 175, 10, 170, ... 85, 95.
 void LinearScanner::sweep() {
     if (!scanDirection(0.0f) || !scanDirection(static_cast<float>(kRightAngle))) return;
-    for (std::int32_t a = angleStep_; a < kRightAngle; a += angleStep_) {
+    for (std::int32_t a = kAngleStep; a < kRightAngle; a += kAngleStep) {
         if (!scanDirection(static_cast<float>(a))) return;
         if (!scanDirection(static_cast<float>(kStraightAngle - a))) return;
     }
@@ -210,7 +216,12 @@ bool LinearScanner::scanDirection(float angle) {
         for (const LineTarget& target : *targets_) {
             // Directions are taken modulo a half turn.
             const double apart = std::fabs(std::remainder(static_cast<double>(angle) - target.across, kStraightAngle));
-            if (apart <= target.spread) facing_.push_back(&target);
+            if (apart > target.spread) continue;
+            // A line at `apart` degrees to the target's length crosses the
+            // rectangle when it passes its centre within the rectangle's
+            // half extent square to the line.
+            const double turn = apart * kDegreesToRadians;
+            facing_.push_back({&target, target.halfLength * std::sin(turn) + target.halfHeight * std::cos(turn)});
         }
         if (facing_.empty()) return true;
     }

@@ -16,13 +16,16 @@
 
 namespace vantry {
 
-// Where decodeRemainder's lines look: a disc of the image, in pixels, and
-// the directions that read what lies there, those whose lines run within
-// `spread` degrees of `across` (degrees, as the sweep's directions).
+// Where decodeRemainder's lines look: a rectangle of the image, in pixels,
+// centred on (x, y) and reaching halfLength along `across` and halfHeight
+// square to it, and the directions that read what lies there, those whose
+// lines run within `spread` degrees of `across` (degrees, as the sweep's
+// directions).
 struct LineTarget {
     double x = 0.0;
     double y = 0.0;
-    double radius = 0.0;
+    double halfLength = 0.0;
+    double halfHeight = 0.0;
     double across = 0.0;
     double spread = 90.0;
 };
@@ -32,9 +35,10 @@ public:
     LinearScanner() = default;
 
     void decode(GreyImage& image, const DecodeOptions& options, ResultList& results) override;
-    // With tryHarder set, the sweep's directions its quick look left out,
-    // for when the engines after it found too little: every line of them,
-    // or with targets only the lines that cross one of the targets.
+    // With tryHarder set, the sweep's directions its quick look left out
+    // (all but the rows and columns), for when the engines after it found
+    // too little: every line of them, or with targets only the lines that
+    // cross one of the targets.
     void decodeRemainder(GreyImage& image, const DecodeOptions& options, ResultList& results,
                          const std::vector<LineTarget>* targets = nullptr);
 
@@ -65,12 +69,17 @@ private:
     // replays them.
     bool recording_ = true;
     bool replaying_ = false;
-    std::int32_t angleStep_ = 5;
     bool quickLook_ = false;
     // The discs lines must cross (decodeRemainder), null for every line,
     // and the farthest distance from the image centre any of them reaches.
     const std::vector<LineTarget>* targets_ = nullptr;
-    std::vector<const LineTarget*> facing_;  // the targets the current direction reads
+    // The targets the current direction reads, each with how far from its
+    // centre a line of that direction may pass and still cross it.
+    struct FacingTarget {
+        const LineTarget* target;
+        double reach;
+    };
+    std::vector<FacingTarget> facing_;
     double targetReach_ = 0.0;
     // With add-ons wanted, the EAN/UPC symbols a quick look read without an
     // add-on: the thorough engine, whose lines reach past a symbol's end and

@@ -45,6 +45,7 @@ constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
 // The Code 39 grid, dearer still (the ratio too is searched), on the
 // middle two lines.
 constexpr std::uint32_t kCode39GridLines = kLinesBeforeGivingUp / 4;
+
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.
@@ -74,6 +75,11 @@ constexpr std::uint32_t kGridSymbologies = SYM_EAN13 | SYM_EAN8 | SYM_UPCA | SYM
 // has read on one. A symbol blurred evenly reads there if anywhere.
 constexpr std::uint32_t kHeavyBlurSymbologies = SYM_EAN13 | SYM_UPCA;
 constexpr std::uint32_t kHeavyBlurLines = 2;
+
+// The modes whose elements are also read with bars widened and narrowed.
+constexpr bool correctsBars(const SamplingMode& mode) { return !mode.inverted && !mode.smoothed; }
+static_assert(correctsBars(kModes[0]) && correctsBars(kModes[1]) && !correctsBars(kModes[2]) &&
+              !correctsBars(kModes[3]));
 
 double lineSpacing(const ScanRegion& region) {
     return std::max(kMinLineSpacing, 2.0 * region.halfHeight / kMaxLinesPerRegion);
@@ -214,8 +220,13 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
     std::int32_t first = 0;
     std::int32_t last = 0;
     hit.v = v;
+    // Print gain and blooming change the bars alike in every cut of a
+    // profile: the two cuts of the fine profile, at the slope's peaks and
+    // at the half level, are read again widened and narrowed. The modes for
+    // light bars on a dark ground and for noise are not: such symbols are
+    // rare and slow to read, and bars whose width is off as well are left.
     if (lineReader_.read(elements_, openStart, openEnd, lineResult_, first, last) ||
-        readCorrected(openStart, openEnd, first, last)) {
+        (correctsBars(mode) && readCorrected(openStart, openEnd, first, last))) {
         hit.misfit = lineReader_.misfit();
         hit.tFirst = low + starts_[static_cast<std::size_t>(first)] * mode.step;
         hit.tLast = low + starts_[static_cast<std::size_t>(last) + 1] * mode.step;

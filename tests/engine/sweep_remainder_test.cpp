@@ -1,9 +1,11 @@
 // The sweep's remaining directions walk only the lines that cross a target
 // and run within its spread of the target's direction: a symbol turned onto
 // one of those directions is read through a target over it, and not through
-// a target elsewhere, one facing another way, or none.
+// a target elsewhere, one beside it along its bars, one facing another way,
+// or none.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,11 +62,17 @@ std::uint32_t remainderReads(const Scene& scene, const std::vector<LineTarget>* 
 
 TEST(SweepRemainder, WalksTheLinesThatCrossATargetFacingTheirWay) {
     const Scene scene = turnedSymbol();
-    const LineTarget over{scene.centreX, scene.centreY, 30.0, kReadingDirection, 20.0};
+    const LineTarget over{scene.centreX, scene.centreY, 30.0, 30.0, kReadingDirection, 20.0};
     // The direction across a region is known only up to a half turn.
-    const LineTarget overReversed{scene.centreX, scene.centreY, 30.0, kReadingDirection - 180.0, 20.0};
-    const LineTarget elsewhere{kCanvas - 40.0, kCanvas - 40.0, 30.0, kReadingDirection, 20.0};
-    const LineTarget facingAway{scene.centreX, scene.centreY, 30.0, kReadingDirection - 60.0, 20.0};
+    const LineTarget overReversed{scene.centreX, scene.centreY, 30.0, 30.0, kReadingDirection - 180.0, 20.0};
+    const LineTarget elsewhere{kCanvas - 40.0, kCanvas - 40.0, 30.0, 30.0, kReadingDirection, 20.0};
+    const LineTarget facingAway{scene.centreX, scene.centreY, 30.0, 30.0, kReadingDirection - 60.0, 20.0};
+    // A long, thin region 60 pixels along the bars from the symbol's middle,
+    // past the ends of its 40-pixel bars: a disc around it would take in
+    // lines across the symbol, its rectangle takes in none.
+    const double radians = kReadingDirection * std::acos(-1.0) / 180.0;
+    const LineTarget beside{scene.centreX - 60.0 * std::sin(radians), scene.centreY + 60.0 * std::cos(radians), 150.0,
+                            10.0, kReadingDirection, 20.0};
     struct Case {
         const char* name;
         const std::vector<LineTarget>* targets;
@@ -74,12 +82,14 @@ TEST(SweepRemainder, WalksTheLinesThatCrossATargetFacingTheirWay) {
     const std::vector<LineTarget> targetsOverReversed{overReversed};
     const std::vector<LineTarget> targetsElsewhere{elsewhere};
     const std::vector<LineTarget> targetsFacingAway{facingAway};
+    const std::vector<LineTarget> targetsBeside{beside};
     const std::vector<LineTarget> noTargets;
     const Case cases[] = {
         {"every line", nullptr, 1},
         {"a target over the symbol among others", &targetsOver, 1},
         {"a target over the symbol, its direction reversed", &targetsOverReversed, 1},
         {"a target elsewhere", &targetsElsewhere, 0},
+        {"a long target beside the symbol along its bars", &targetsBeside, 0},
         {"a target over the symbol facing 60 degrees away", &targetsFacingAway, 0},
         {"no target", &noTargets, 0},
     };

@@ -200,27 +200,31 @@ Picture threeSymbols() {
 // With tryHarder 0 every result, corner and order, and the painted-out
 // working image, are the linear scanner's; pictures the thorough engine would
 // read (noise, light bars on dark) give nothing. With tryHarder 1 the same
-// holds wherever the sweep finds as many barcodes as wanted.
+// holds wherever the sweep's quick look (rows and columns) finds as many
+// barcodes as wanted.
 TEST(TryHarderOptions, OffOrSatisfiedTheReaderIsTheLinearScanner) {
-    const Picture clean = test::placedAndRotated(test::render(symbol(SYM_CODE128, "VANTRY-11")), 30);
+    const RenderSpec spec = symbol(SYM_CODE128, "VANTRY-11");
+    const Picture clean = test::placedAndRotated(test::render(spec), 30);
     struct Scene {
         const char* name;
         Picture picture;
         std::uint32_t barcodesToFind;
-        bool sweepFindsEnough;
+        bool quickLookFindsEnough;
         bool tryingHarderReadsMore;
     };
     const Scene scenes[] = {
-        {"clean symbol turned 30 degrees", clean, 1, true, false},
+        {"clean symbol upright", test::placedAndRotated(test::render(spec), 0), 1, true, false},
+        {"clean symbol turned 30 degrees", clean, 1, false, false},
         {"noisy symbol", test::addNoise(clean, kNoise, 5), 1, false, true},
         {"light bars on a dark ground", test::inverted(clean), 1, false, true},
-        {"three symbols, two wanted", threeSymbols(), 2, true, false},
+        {"three symbols, one wanted", threeSymbols(), 1, true, false},
+        {"three symbols, two wanted", threeSymbols(), 2, false, false},
         {"three symbols, four wanted", threeSymbols(), 4, false, false},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.name);
         for (const std::uint8_t tryHarder : {0, 1}) {
-            if (tryHarder == 1 && !scene.sweepFindsEnough) continue;
+            if (tryHarder == 1 && !scene.quickLookFindsEnough) continue;
             DecodeOptions options = test::optionsFor(SYM_ALL, scene.barcodesToFind);
             options.tryHarder = tryHarder;
             Picture painted;
