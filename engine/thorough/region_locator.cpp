@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vantry {
 namespace {
 
@@ -83,9 +87,77 @@ void RegionLocator::reduce(const GreyImage& image) {
     }
 }
 
-// The gradient sums of each tile, gathered in integers one tile row at a
-// time (they stay far below 2^31: at most 64 pixels of 2 * 255^2 each) and
-// handed on as doubles, which hold them exactly.
+namespace {
+
+// The gradient sums over the pixels from xFrom to xTo (excluded) of rows
+// yFrom to yTo (excluded) of a picture `width` pixels wide, each pixel with
+// a neighbour on every side.
+struct GradientSums {
+    std::int32_t xx = 0, yy = 0, xy = 0, sumX = 0, sumY = 0, sumAbs = 0;
+};
+
+GradientSums gradientSums(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t xFrom, std::uint32_t xTo,
+                          std::uint32_t yFrom, std::uint32_t yTo) {
+    GradientSums sums;
+    for (std::uint32_t y = yFrom; y < yTo; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * width;
+        const std::uint8_t* above = row - width;
+        const std::uint8_t* below = row + width;
+        for (std::uint32_t x = xFrom; x < xTo; ++x) {
+            const int gx = row[x + 1] - row[x - 1];
+            const int gy = below[x] - above[x];
+            sums.xx += gx * gx;
+            sums.yy += gy * gy;
+            sums.xy += gx * gy;
+            sums.sumX += gx;
+            sums.sumY += gy;
+            sums.sumAbs += std::abs(gx) + std::abs(gy);
+        }
+    }
+    return sums;
+}
+
+#if defined(__SSE2__)
+// The same for a tile's whole width of kTileSide pixels, a row at a time
+// in eight 16-bit lanes: differences of two greys, their squares and
+// products summed in pairs into 32-bit lanes, the lanes added at the end.
+// Integer sums, so the same in any order.
+static_assert(kTileSide == 8);
+GradientSums tileWidthSums(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t x0, std::uint32_t yFrom,
+                           std::uint32_t yTo) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(1);
+    const auto eight = [&](const std::uint8_t* p) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    };
+    __m128i xx = zero, yy = zero, xy = zero, sumX = zero, sumY = zero, sumAbs = zero;
+    for (std::uint32_t y = yFrom; y < yTo; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(y) * width + x0;
+        const __m128i gx = _mm_sub_epi16(eight(row + 1), eight(row - 1));
+        const __m128i gy = _mm_sub_epi16(eight(row + width), eight(row - width));
+        xx = _mm_add_epi32(xx, _mm_madd_epi16(gx, gx));
+        yy = _mm_add_epi32(yy, _mm_madd_epi16(gy, gy));
+        xy = _mm_add_epi32(xy, _mm_madd_epi16(gx, gy));
+        sumX = _mm_add_epi32(sumX, _mm_madd_epi16(gx, ones));
+        sumY = _mm_add_epi32(sumY, _mm_madd_epi16(gy, ones));
+        const __m128i absX = _mm_max_epi16(gx, _mm_sub_epi16(zero, gx));
+        const __m128i absY = _mm_max_epi16(gy, _mm_sub_epi16(zero, gy));
+        sumAbs = _mm_add_epi32(sumAbs, _mm_madd_epi16(_mm_add_epi16(absX, absY), ones));
+    }
+    const auto lanes = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::int32_t>(_mm_cvtsi128_si32(v));
+    };
+    return {lanes(xx), lanes(yy), lanes(xy), lanes(sumX), lanes(sumY), lanes(sumAbs)};
+}
+#endif
+
+}  // namespace
+
+// The gradient sums of each tile, gathered in integers (they stay far below
+// 2^31: at most 64 pixels of 2 * 255^2 each) and handed on as doubles, which
+// hold them exactly.
 void RegionLocator::measureTiles() {
     tilesX_ = (width_ + kTileSide - 1) / kTileSide;
     tilesY_ = (height_ + kTileSide - 1) / kTileSide;
@@ -93,42 +165,24 @@ void RegionLocator::measureTiles() {
     // Gradients need a pixel on each side: a copy narrower or lower than
     // three pixels has none.
     if (width_ < 3 || height_ < 3) return;
-    tileSums_.resize(tilesX_);
     for (std::uint32_t ty = 0; ty < tilesY_; ++ty) {
-        std::fill(tileSums_.begin(), tileSums_.end(), TileSums{});
         const std::uint32_t yFrom = std::max<std::uint32_t>(1, ty * kTileSide);
         const std::uint32_t yTo = std::min(height_ - 1, (ty + 1) * kTileSide);
-        for (std::uint32_t y = yFrom; y < yTo; ++y) {
-            const std::uint8_t* row = reduced_.data() + static_cast<std::size_t>(y) * width_;
-            const std::uint8_t* above = row - width_;
-            const std::uint8_t* below = row + width_;
-            for (std::uint32_t tx = 0; tx < tilesX_; ++tx) {
-                const std::uint32_t xFrom = std::max<std::uint32_t>(1, tx * kTileSide);
-                const std::uint32_t xTo = std::min(width_ - 1, (tx + 1) * kTileSide);
-                std::int32_t xx = 0, yy = 0, xy = 0, sumX = 0, sumY = 0, sumAbs = 0;
-                for (std::uint32_t x = xFrom; x < xTo; ++x) {
-                    const int gx = row[x + 1] - row[x - 1];
-                    const int gy = below[x] - above[x];
-                    xx += gx * gx;
-                    yy += gy * gy;
-                    xy += gx * gy;
-                    sumX += gx;
-                    sumY += gy;
-                    sumAbs += std::abs(gx) + std::abs(gy);
-                }
-                TileSums& sums = tileSums_[tx];
-                sums.xx += xx;
-                sums.yy += yy;
-                sums.xy += xy;
-                sums.sumX += sumX;
-                sums.sumY += sumY;
-                sums.sumAbs += sumAbs;
-                if (xTo > xFrom) sums.pixels += xTo - xFrom;
-            }
-        }
         Tile* tileRow = tiles_.data() + static_cast<std::size_t>(ty) * tilesX_;
         for (std::uint32_t tx = 0; tx < tilesX_; ++tx) {
-            const TileSums& sums = tileSums_[tx];
+            const std::uint32_t xFrom = std::max<std::uint32_t>(1, tx * kTileSide);
+            const std::uint32_t xTo = std::min(width_ - 1, (tx + 1) * kTileSide);
+            GradientSums sums;
+#if defined(__SSE2__)
+            // A tile whose whole width has a neighbour on each side.
+            if (xFrom == tx * kTileSide && xTo == xFrom + kTileSide) {
+                sums = tileWidthSums(reduced_.data(), width_, xFrom, yFrom, yTo);
+            } else {
+                sums = gradientSums(reduced_.data(), width_, xFrom, xTo, yFrom, yTo);
+            }
+#else
+            sums = gradientSums(reduced_.data(), width_, xFrom, xTo, yFrom, yTo);
+#endif
             Tile& tile = tileRow[tx];
             tile.xx = sums.xx;
             tile.yy = sums.yy;
@@ -136,7 +190,7 @@ void RegionLocator::measureTiles() {
             tile.sumX = sums.sumX;
             tile.sumY = sums.sumY;
             tile.sumAbs = sums.sumAbs;
-            tile.pixels = sums.pixels;
+            tile.pixels = xTo > xFrom && yTo > yFrom ? (xTo - xFrom) * (yTo - yFrom) : 0;
         }
     }
 }

@@ -35,15 +35,6 @@ private:
     };
 
     // A tile's sums while its pixels are gathered.
-    struct TileSums {
-        std::int32_t xx = 0;
-        std::int32_t yy = 0;
-        std::int32_t xy = 0;
-        std::int32_t sumX = 0;
-        std::int32_t sumY = 0;
-        std::int32_t sumAbs = 0;
-        std::uint32_t pixels = 0;
-    };
 
     void reduce(const GreyImage& image);
     void measureTiles();
@@ -59,7 +50,6 @@ private:
     std::uint32_t tilesX_ = 0;
     std::uint32_t tilesY_ = 0;
     std::vector<Tile> tiles_;
-    std::vector<TileSums> tileSums_;           // one tile row's
     std::vector<std::uint32_t> columnSums_;    // reduce's, one reduced row's
     std::vector<std::int32_t> component_;
     Vec2 dominant_{1.0, 0.0};
