@@ -13,6 +13,11 @@ namespace {
 constexpr int kMaxReadsPerRegion = 4;
 constexpr std::uint32_t kWholeImageExtraVotes = 1;
 constexpr std::uint32_t kSecondLookExtraVotes = 1;
+// Regions are read best first, and a few more than the symbols wanted: a
+// symbol's bars give its region one of the best scores in a picture, while
+// each region of print or texture costs a full read to give nothing. The
+// sweep's remaining directions still cross every region located.
+constexpr std::uint32_t kSpareRegions = 3;
 // Smaller images hold nothing readable.
 constexpr std::uint32_t kMinImageSide = 4;
 // An image thinner than this is a strip cut around one symbol, too thin for
@@ -139,7 +144,10 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     // one more line to agree, and it reads only the fine profile's two
     // cuts: the modes for noise and for light bars have had the region once,
     // and what the direction changes for them is not worth their time again.
-    for (ScanRegion& region : regions_) {
+    const std::size_t budget =
+        std::min<std::size_t>(regions_.size(), std::size_t{options.barcodesToFind} + kSpareRegions);
+    for (std::size_t r = 0; r < budget; ++r) {
+        ScanRegion& region = regions_[r];
         const std::uint32_t found = results.count();
         if (!(more = readRegion(region))) break;
         if (results.count() == found && barDirection_.refine(image, region) &&
