@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/png_fast.h"
 #include "cli/png_greys.h"
 #include "scan/grey_conversion.h"
 #include "scan/load_errors.h"
@@ -209,6 +210,26 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Files up to the loader's allocation limit are read whole and offered to
+// the direct decoder; larger ones go to libpng, which streams them.
+constexpr std::uint64_t kLargestFileReadWhole = std::uint64_t{scan::kImageAllocationLimitMiB} << 20;
+
+// Reads the rest of a file of size bytes whose signature has been read, and
+// decodes it with the direct decoder. Returns false when the file is too
+// large, cannot be read whole, or is declined by the direct decoder.
+bool readWholeDirectly(std::FILE* file, const char (&signature)[kSignatureBytes], off_t size, GreyImage& grey) {
+    if (size < static_cast<off_t>(kSignatureBytes) || static_cast<std::uint64_t>(size) > kLargestFileReadWhole) {
+        return false;
+    }
+    const auto length = static_cast<std::size_t>(size);
+    const std::unique_ptr<char[]> bytes(new (std::nothrow) char[length]);
+    if (!bytes) return false;
+    std::memcpy(bytes.get(), signature, kSignatureBytes);
+    const std::size_t rest = length - kSignatureBytes;
+    if (std::fread(bytes.get() + kSignatureBytes, 1, rest, file) != rest) return false;
+    return readPngFast(std::string_view(bytes.get(), length), grey);
+}
+
 }  // namespace
 
 bool startsLikePng(std::string_view bytes) {
@@ -229,6 +250,10 @@ bool readPngFile(const std::string& path, GreyImage& grey) {
             !startsLikePng(std::string_view(signature, sizeof signature))) {
             return false;
         }
+        if (readWholeDirectly(file.get(), signature, info.st_size, grey)) return true;
+        // Declined: libpng reads the file from its start, as if the direct
+        // decoder had never seen it.
+        if (std::fseek(file.get(), static_cast<long>(kSignatureBytes), SEEK_SET) != 0) return false;
         ByteSource source;
         source.file = file.get();
         return readPng(source, grey);
@@ -238,6 +263,11 @@ bool readPngFile(const std::string& path, GreyImage& grey) {
 }
 
 bool readPngBytes(std::string_view bytes, GreyImage& grey) {
+    if (!startsLikePng(bytes)) return false;
+    return readPngFast(bytes, grey) || readPngBytesWithLibpng(bytes, grey);
+}
+
+bool readPngBytesWithLibpng(std::string_view bytes, GreyImage& grey) {
     if (!startsLikePng(bytes)) return false;
     try {
         ByteSource source;
