@@ -3,7 +3,6 @@
 #include <png.h>
 #include <sys/stat.h>
 
-#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "cli/png_fast.h"
+#include "cli/png_greys.h"
 #include "scan/grey_conversion.h"
 #include "scan/load_errors.h"
 
@@ -20,14 +21,10 @@ namespace vantry::cli {
 namespace {
 
 constexpr std::size_t kSignatureBytes = 8;
-constexpr std::size_t kPixelValues = 256;
 constexpr int kByteDepth = 8;
 constexpr std::uint8_t kWhite = 255;
-constexpr std::uint8_t kBlack = 0;
 // The byte libpng adds after blue, green and red; the grey conversion skips it.
 constexpr png_uint_32 kColourFiller = 0xff;
-
-using GreyTable = std::array<std::uint8_t, kPixelValues>;
 
 // How the decoded samples become greys. Grey levels and palette indices come
 // one byte a pixel (packed depths spread out) and are looked up in a table of
@@ -127,54 +124,27 @@ bool readRows(png_structp png, png_infop info, png_infop endInfo, Samples sample
     return true;
 }
 
-// Grey levels as the Qt loader keeps them. One bit a pixel: black and white
-// (a transparent level keeps its colour). Eight bits without a transparent
-// level: an 8-bit grey image, each level its own grey. Otherwise: a table of
-// the levels spread evenly over 0 to 255, in which the transparent level, if
-// any, is transparent black, and the alpha is dropped on the way to grey.
-GreyTable greyLevelTable(png_structp png, png_infop info, int bitDepth) {
-    GreyTable greys{};
-    if (bitDepth == 1) {
-        greys[0] = kBlack;
-        greys[1] = kWhite;
-        return greys;
-    }
-    const std::size_t levels = std::size_t{1} << bitDepth;
-    for (std::size_t level = 0; level < levels; ++level) {
-        const auto value = static_cast<std::uint8_t>(level * kWhite / (levels - 1));
-        greys[level] = lumaOf(value, value, value);
-    }
+// The greys of a grey-level image's levels, its transparent level, if any,
+// as libpng read it.
+GreyTable greyLevelTableOf(png_structp png, png_infop info, int bitDepth) {
     png_bytep alpha = nullptr;
     int transparentCount = 0;
     png_color_16p transparent = nullptr;
-    if (png_get_tRNS(png, info, &alpha, &transparentCount, &transparent) != 0 && transparent != nullptr &&
-        transparent->gray < levels) {
-        greys[transparent->gray] = lumaOf(kBlack, kBlack, kBlack);
+    std::optional<std::uint32_t> transparentLevel;
+    if (png_get_tRNS(png, info, &alpha, &transparentCount, &transparent) != 0 && transparent != nullptr) {
+        transparentLevel = transparent->gray;
     }
-    return greys;
+    return greyLevelTable(bitDepth, transparentLevel);
 }
 
-// A palette as the Qt loader keeps it: one bit a pixel, a black and white
-// image whose table the palette overwrites, so that a palette of one colour
-// leaves the second white; deeper, a table of the palette's own length,
-// indices past its end read as 0. Transparency is dropped on the way to
-// grey, the colour kept.
-std::optional<GreyTable> paletteTable(png_structp png, png_infop info, int bitDepth) {
+// The greys of a palette image's indices, or nothing without a palette.
+std::optional<GreyTable> paletteTableOf(png_structp png, png_infop info, int bitDepth) {
     png_colorp palette = nullptr;
     int length = 0;
     if (png_get_PLTE(png, info, &palette, &length) == 0 || length <= 0) return std::nullopt;
-    const auto colours = static_cast<std::size_t>(length);
-    const auto greyOf = [&](std::size_t i) { return lumaOf(palette[i].red, palette[i].green, palette[i].blue); };
-    GreyTable greys{};
-    const std::size_t entries = std::size_t{1} << bitDepth;
-    for (std::size_t i = 0; i < entries; ++i) {
-        if (i < colours) {
-            greys[i] = greyOf(i);
-        } else {
-            greys[i] = bitDepth == 1 ? lumaOf(kWhite, kWhite, kWhite) : greyOf(0);
-        }
-    }
-    return greys;
+    std::vector<PaletteColour> colours(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = {palette[i].red, palette[i].green, palette[i].blue};
+    return paletteTable(bitDepth, colours);
 }
 
 // How the image's samples become greys, or nothing for a kind left to the Qt
@@ -188,9 +158,9 @@ std::optional<Layout> layoutOf(png_structp png, png_infop info) {
     if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && png_get_valid(png, info, PNG_INFO_iCCP) != 0) return std::nullopt;
     switch (colourType) {
         case PNG_COLOR_TYPE_GRAY:
-            return Layout{Samples::TableIndex, greyLevelTable(png, info, bitDepth)};
+            return Layout{Samples::TableIndex, greyLevelTableOf(png, info, bitDepth)};
         case PNG_COLOR_TYPE_PALETTE:
-            if (const std::optional<GreyTable> greys = paletteTable(png, info, bitDepth)) {
+            if (const std::optional<GreyTable> greys = paletteTableOf(png, info, bitDepth)) {
                 return Layout{Samples::TableIndex, *greys};
             }
             return std::nullopt;
@@ -240,6 +210,26 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// Files up to the loader's allocation limit are read whole and offered to
+// the direct decoder; larger ones go to libpng, which streams them.
+constexpr std::uint64_t kLargestFileReadWhole = std::uint64_t{scan::kImageAllocationLimitMiB} << 20;
+
+// Reads the rest of a file of size bytes whose signature has been read, and
+// decodes it with the direct decoder. Returns false when the file is too
+// large, cannot be read whole, or is declined by the direct decoder.
+bool readWholeDirectly(std::FILE* file, const char (&signature)[kSignatureBytes], off_t size, GreyImage& grey) {
+    if (size < static_cast<off_t>(kSignatureBytes) || static_cast<std::uint64_t>(size) > kLargestFileReadWhole) {
+        return false;
+    }
+    const auto length = static_cast<std::size_t>(size);
+    const std::unique_ptr<char[]> bytes(new (std::nothrow) char[length]);
+    if (!bytes) return false;
+    std::memcpy(bytes.get(), signature, kSignatureBytes);
+    const std::size_t rest = length - kSignatureBytes;
+    if (std::fread(bytes.get() + kSignatureBytes, 1, rest, file) != rest) return false;
+    return readPngFast(std::string_view(bytes.get(), length), grey);
+}
+
 }  // namespace
 
 bool startsLikePng(std::string_view bytes) {
@@ -260,6 +250,10 @@ bool readPngFile(const std::string& path, GreyImage& grey) {
             !startsLikePng(std::string_view(signature, sizeof signature))) {
             return false;
         }
+        if (readWholeDirectly(file.get(), signature, info.st_size, grey)) return true;
+        // Declined: libpng reads the file from its start, as if the direct
+        // decoder had never seen it.
+        if (std::fseek(file.get(), static_cast<long>(kSignatureBytes), SEEK_SET) != 0) return false;
         ByteSource source;
         source.file = file.get();
         return readPng(source, grey);
@@ -269,6 +263,11 @@ bool readPngFile(const std::string& path, GreyImage& grey) {
 }
 
 bool readPngBytes(std::string_view bytes, GreyImage& grey) {
+    if (!startsLikePng(bytes)) return false;
+    return readPngFast(bytes, grey) || readPngBytesWithLibpng(bytes, grey);
+}
+
+bool readPngBytesWithLibpng(std::string_view bytes, GreyImage& grey) {
     if (!startsLikePng(bytes)) return false;
     try {
         ByteSource source;

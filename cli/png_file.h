@@ -1,6 +1,7 @@
 // PNG images read without Qt. Most images a scan meets are PNG, and loading
-// Qt's image readers costs more than decoding a small picture, so libpng
-// decodes them here, directly. The greys are those the Qt loader gives
+// Qt's image readers costs more than decoding a small picture, so they are
+// decoded here: plain files by the direct decoder (png_fast.h), every other
+// kind by libpng. The greys are those the Qt loader gives
 // (LoadImageFile, then ConvertToGrey) for the same file, byte for byte: only
 // the kinds whose greys are known to match are read, and every other file is
 // declined and left to the Qt loader, which then reads it, or says what is
@@ -27,5 +28,9 @@ bool readPngFile(const std::string& path, GreyImage& grey);
 
 // The same for a PNG image's bytes held in memory.
 bool readPngBytes(std::string_view bytes, GreyImage& grey);
+
+// The same, always with libpng, never the direct decoder: the reference the
+// direct decoder's greys are checked against.
+bool readPngBytesWithLibpng(std::string_view bytes, GreyImage& grey);
 
 }  // namespace vantry::cli

@@ -4,7 +4,9 @@
 // gif, jpg, tif, emf, wmf; the loader treats metafile suffixes specially and
 // Qt takes the suffix as a format hint), then the file's content. The
 // content is written to a file of this process's own and loaded from there,
-// as the application and the command load what the user names.
+// as the application and the command load what the user names. The same
+// content also goes to the command's own PNG reader, whose direct decoder
+// must give exactly libpng's greys for every file it takes.
 #include <unistd.h>
 
 #include <array>
@@ -12,12 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include <QString>
 #include <QtGlobal>
 
 #include "app/win/platform/bitmap.h"
+#include "cli/png_fast.h"
+#include "cli/png_file.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -40,6 +46,17 @@ bool writeFile(const std::string& path, const std::uint8_t* data, std::size_t si
 // second that is all the log would hold.
 void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+void checkPngReaders(std::string_view bytes) {
+    vantry::GreyImage direct;
+    if (!vantry::cli::readPngFast(bytes, direct)) return;
+    vantry::GreyImage withLibpng;
+    if (!vantry::cli::readPngBytesWithLibpng(bytes, withLibpng) || direct.width != withLibpng.width ||
+        direct.height != withLibpng.height || direct.maxValue != withLibpng.maxValue ||
+        std::memcmp(direct.pixels, withLibpng.pixels, static_cast<std::size_t>(direct.width) * direct.height) != 0) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -50,6 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vantry::fuzz::FuzzInput in(data, size);
     const char* suffix = kSuffixes[in.byte() % kSuffixes.size()];
+    checkPngReaders(std::string_view(reinterpret_cast<const char*>(in.rest()), in.remaining()));
     const std::string path = scratchPath(suffix);
     if (!writeFile(path, in.rest(), in.remaining())) std::abort();
 

@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libgtest-dev googletest libbenchmark-dev
-  libzint-dev libpng-dev
+  libzint-dev libpng-dev libdeflate-dev
   qt6-base-dev qt6-image-formats-plugins libqt6svg6
   libuemf-dev
   nlohmann-json3-dev

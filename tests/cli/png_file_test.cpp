@@ -1,13 +1,17 @@
 // The command's own PNG reader against the Qt loader: on every kind of PNG
 // file it either declines the file or gives exactly the Qt loader's greys.
+// Its direct decoder against libpng: it takes the plain kinds and gives
+// libpng's greys, and leaves everything else, damage included, to libpng.
 #include "cli/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <array>
 #include <csetjmp>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include "app/win/platform/bitmap.h"
+#include "cli/png_fast.h"
 
 namespace vantry::test {
 namespace {
@@ -28,13 +33,16 @@ namespace {
 constexpr png_uint_32 kWidth = 37;  // not a whole number of bytes at any packed depth
 constexpr png_uint_32 kHeight = 23;
 
-enum class Damage { None, Truncated, FlippedImageByte, NoFinalChecksum };
+enum class Damage { None, Truncated, FlippedImageByte, NoFinalChecksum, BadImageChecksum, BadGammaChecksum };
 
 struct PngCase {
     const char* name;
     int colourType;
     int bitDepth;
     bool expectRead;  // the kinds most files are: reading them here is what saves Qt's start
+    bool expectDirect;  // read by the direct decoder, not left to libpng
+    int filters = PNG_ALL_FILTERS;  // the row filters the writer may choose from
+    bool noisy = false;  // samples of four levels in no order: Paeth's ties between neighbours decide
     int paletteSize = 0;
     int transparentEntries = 0;               // tRNS alpha values of a palette
     std::optional<std::uint16_t> transparentLevel = std::nullopt;  // tRNS of a grey or colour image
@@ -54,73 +62,117 @@ constexpr int kPalette = PNG_COLOR_TYPE_PALETTE;
 
 // What a case leaves out, its file lacks.
 const PngCase kCases[] = {
-    {.name = "grey 8-bit", .colourType = kGrey, .bitDepth = 8, .expectRead = true},
-    {.name = "grey 1-bit", .colourType = kGrey, .bitDepth = 1, .expectRead = true},
-    {.name = "grey 2-bit", .colourType = kGrey, .bitDepth = 2, .expectRead = true},
-    {.name = "grey 4-bit", .colourType = kGrey, .bitDepth = 4, .expectRead = true},
-    {.name = "grey 16-bit", .colourType = kGrey, .bitDepth = 16, .expectRead = false},
+    {.name = "grey 8-bit", .colourType = kGrey, .bitDepth = 8, .expectRead = true, .expectDirect = true},
+    {.name = "grey 1-bit", .colourType = kGrey, .bitDepth = 1, .expectRead = true, .expectDirect = true},
+    {.name = "grey 2-bit", .colourType = kGrey, .bitDepth = 2, .expectRead = true, .expectDirect = true},
+    {.name = "grey 4-bit", .colourType = kGrey, .bitDepth = 4, .expectRead = true, .expectDirect = true},
+    {.name = "grey 16-bit", .colourType = kGrey, .bitDepth = 16, .expectRead = false, .expectDirect = false},
     {.name = "grey 8-bit with a transparent level", .colourType = kGrey, .bitDepth = 8, .expectRead = true,
-     .transparentLevel = 77},
+     .expectDirect = false, .transparentLevel = 77},
     {.name = "grey 4-bit with a transparent level", .colourType = kGrey, .bitDepth = 4, .expectRead = true,
-     .transparentLevel = 9},
+     .expectDirect = false, .transparentLevel = 9},
     {.name = "grey 1-bit, black transparent", .colourType = kGrey, .bitDepth = 1, .expectRead = true,
-     .transparentLevel = 0},
+     .expectDirect = false, .transparentLevel = 0},
     {.name = "grey 1-bit, white transparent", .colourType = kGrey, .bitDepth = 1, .expectRead = true,
-     .transparentLevel = 1},
+     .expectDirect = false, .transparentLevel = 1},
     {.name = "grey 2-bit with a transparent level", .colourType = kGrey, .bitDepth = 2, .expectRead = true,
-     .transparentLevel = 2},
-    {.name = "grey and alpha 8-bit", .colourType = kGreyAlpha, .bitDepth = 8, .expectRead = true},
-    {.name = "grey and alpha 16-bit", .colourType = kGreyAlpha, .bitDepth = 16, .expectRead = false},
-    {.name = "RGB 8-bit", .colourType = kRgb, .bitDepth = 8, .expectRead = true},
+     .expectDirect = false, .transparentLevel = 2},
+    {.name = "grey and alpha 8-bit", .colourType = kGreyAlpha, .bitDepth = 8, .expectRead = true, .expectDirect = true},
+    {.name = "grey and alpha 16-bit", .colourType = kGreyAlpha, .bitDepth = 16, .expectRead = false,
+     .expectDirect = false},
+    {.name = "RGB 8-bit", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .expectDirect = true},
     {.name = "RGB 8-bit with a transparent colour", .colourType = kRgb, .bitDepth = 8, .expectRead = true,
-     .transparentLevel = 120},
-    {.name = "RGB 16-bit", .colourType = kRgb, .bitDepth = 16, .expectRead = false},
-    {.name = "RGBA 8-bit", .colourType = kRgba, .bitDepth = 8, .expectRead = true},
-    {.name = "RGBA 16-bit", .colourType = kRgba, .bitDepth = 16, .expectRead = false},
-    {.name = "palette 8-bit", .colourType = kPalette, .bitDepth = 8, .expectRead = true, .paletteSize = 256},
+     .expectDirect = true, .transparentLevel = 120},
+    {.name = "RGB 16-bit", .colourType = kRgb, .bitDepth = 16, .expectRead = false, .expectDirect = false},
+    {.name = "RGBA 8-bit", .colourType = kRgba, .bitDepth = 8, .expectRead = true, .expectDirect = true},
+    {.name = "RGBA 16-bit", .colourType = kRgba, .bitDepth = 16, .expectRead = false, .expectDirect = false},
+    {.name = "palette 8-bit", .colourType = kPalette, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .paletteSize = 256},
     {.name = "palette 8-bit, indices past its end", .colourType = kPalette, .bitDepth = 8, .expectRead = true,
-     .paletteSize = 100},
+     .expectDirect = true, .paletteSize = 100},
     {.name = "palette 8-bit with transparency", .colourType = kPalette, .bitDepth = 8, .expectRead = true,
-     .paletteSize = 256, .transparentEntries = 40},
-    {.name = "palette 4-bit", .colourType = kPalette, .bitDepth = 4, .expectRead = true, .paletteSize = 16},
+     .expectDirect = true, .paletteSize = 256, .transparentEntries = 40},
+    {.name = "palette 4-bit", .colourType = kPalette, .bitDepth = 4, .expectRead = true, .expectDirect = true,
+     .paletteSize = 16},
     {.name = "palette 4-bit, indices past its end", .colourType = kPalette, .bitDepth = 4, .expectRead = true,
-     .paletteSize = 5, .transparentEntries = 3},
-    {.name = "palette 2-bit", .colourType = kPalette, .bitDepth = 2, .expectRead = true, .paletteSize = 4,
-     .transparentEntries = 1},
-    {.name = "palette 1-bit", .colourType = kPalette, .bitDepth = 1, .expectRead = true, .paletteSize = 2},
+     .expectDirect = true, .paletteSize = 5, .transparentEntries = 3},
+    {.name = "palette 2-bit", .colourType = kPalette, .bitDepth = 2, .expectRead = true, .expectDirect = true,
+     .paletteSize = 4, .transparentEntries = 1},
+    {.name = "palette 1-bit", .colourType = kPalette, .bitDepth = 1, .expectRead = true, .expectDirect = true,
+     .paletteSize = 2},
     {.name = "palette 1-bit of one colour", .colourType = kPalette, .bitDepth = 1, .expectRead = true,
-     .paletteSize = 1},
+     .expectDirect = true, .paletteSize = 1},
     {.name = "palette 1-bit with transparency", .colourType = kPalette, .bitDepth = 1, .expectRead = true,
-     .paletteSize = 2, .transparentEntries = 2},
-    {.name = "grey 8-bit interlaced", .colourType = kGrey, .bitDepth = 8, .expectRead = true, .interlaced = true},
-    {.name = "grey 1-bit interlaced", .colourType = kGrey, .bitDepth = 1, .expectRead = true, .interlaced = true},
-    {.name = "RGB 8-bit interlaced", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .interlaced = true},
+     .expectDirect = true, .paletteSize = 2, .transparentEntries = 2},
+    {.name = "grey 8-bit interlaced", .colourType = kGrey, .bitDepth = 8, .expectRead = true, .expectDirect = false,
+     .interlaced = true},
+    {.name = "grey 1-bit interlaced", .colourType = kGrey, .bitDepth = 1, .expectRead = true, .expectDirect = false,
+     .interlaced = true},
+    {.name = "RGB 8-bit interlaced", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .expectDirect = false,
+     .interlaced = true},
     {.name = "palette 4-bit interlaced", .colourType = kPalette, .bitDepth = 4, .expectRead = true,
-     .paletteSize = 16, .interlaced = true},
+     .expectDirect = false, .paletteSize = 16, .interlaced = true},
     // What image editors write: gamma and primaries, an sRGB mark, a profile.
-    {.name = "grey 8-bit with gamma", .colourType = kGrey, .bitDepth = 8, .expectRead = true, .gamma = true},
+    {.name = "grey 8-bit with gamma", .colourType = kGrey, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .gamma = true},
     {.name = "grey 8-bit with gamma and primaries", .colourType = kGrey, .bitDepth = 8, .expectRead = true,
-     .gamma = true, .chromaticities = true},
+     .expectDirect = true, .gamma = true, .chromaticities = true},
     {.name = "grey 1-bit with gamma and primaries", .colourType = kGrey, .bitDepth = 1, .expectRead = true,
-     .gamma = true, .chromaticities = true},
-    {.name = "grey 4-bit with gamma", .colourType = kGrey, .bitDepth = 4, .expectRead = true, .gamma = true},
+     .expectDirect = true, .gamma = true, .chromaticities = true},
+    {.name = "grey 4-bit with gamma", .colourType = kGrey, .bitDepth = 4, .expectRead = true, .expectDirect = true,
+     .gamma = true},
     {.name = "RGB 8-bit with gamma and primaries", .colourType = kRgb, .bitDepth = 8, .expectRead = true,
-     .gamma = true, .chromaticities = true},
-    {.name = "RGBA 8-bit with gamma", .colourType = kRgba, .bitDepth = 8, .expectRead = true, .gamma = true},
+     .expectDirect = true, .gamma = true, .chromaticities = true},
+    {.name = "RGBA 8-bit with gamma", .colourType = kRgba, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .gamma = true},
     {.name = "palette 8-bit with gamma and primaries", .colourType = kPalette, .bitDepth = 8, .expectRead = true,
-     .paletteSize = 256, .transparentEntries = 12, .gamma = true, .chromaticities = true},
-    {.name = "grey 8-bit marked sRGB", .colourType = kGrey, .bitDepth = 8, .expectRead = true, .srgb = true},
-    {.name = "RGB 8-bit marked sRGB", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .srgb = true},
+     .expectDirect = true, .paletteSize = 256, .transparentEntries = 12, .gamma = true, .chromaticities = true},
+    {.name = "grey 8-bit marked sRGB", .colourType = kGrey, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .srgb = true},
+    {.name = "RGB 8-bit marked sRGB", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .srgb = true},
     {.name = "RGB 8-bit with a colour profile", .colourType = kRgb, .bitDepth = 8, .expectRead = true,
-     .iccProfile = true},
+     .expectDirect = true, .iccProfile = true},
     {.name = "palette 8-bit with a colour profile", .colourType = kPalette, .bitDepth = 8, .expectRead = true,
-     .paletteSize = 256, .iccProfile = true},
+     .expectDirect = true, .paletteSize = 256, .iccProfile = true},
+    // Each row filter alone, at every pixel size: 1 byte (and packed), 2, 3, 4.
+    {.name = "grey 8-bit, Sub filter", .colourType = kGrey, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .filters = PNG_FILTER_SUB, .noisy = true},
+    {.name = "grey 2-bit, Up filter", .colourType = kGrey, .bitDepth = 2, .expectRead = true, .expectDirect = true,
+     .filters = PNG_FILTER_UP, .noisy = true},
+    {.name = "palette 4-bit, Paeth filter", .colourType = kPalette, .bitDepth = 4, .expectRead = true,
+     .expectDirect = true, .filters = PNG_FILTER_PAETH, .noisy = true, .paletteSize = 16},
+    {.name = "grey and alpha 8-bit, Average filter", .colourType = kGreyAlpha, .bitDepth = 8, .expectRead = true,
+     .expectDirect = true, .filters = PNG_FILTER_AVG, .noisy = true},
+    {.name = "grey and alpha 8-bit, Paeth filter", .colourType = kGreyAlpha, .bitDepth = 8, .expectRead = true,
+     .expectDirect = true, .filters = PNG_FILTER_PAETH, .noisy = true},
+    {.name = "RGB 8-bit, no filter", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .filters = PNG_FILTER_NONE, .noisy = true},
+    {.name = "RGB 8-bit, Sub filter", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .filters = PNG_FILTER_SUB, .noisy = true},
+    {.name = "RGB 8-bit, Up filter", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .filters = PNG_FILTER_UP, .noisy = true},
+    {.name = "RGB 8-bit, Average filter", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .filters = PNG_FILTER_AVG, .noisy = true},
+    {.name = "RGB 8-bit, Paeth filter", .colourType = kRgb, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .filters = PNG_FILTER_PAETH, .noisy = true},
+    {.name = "RGBA 8-bit, Average filter", .colourType = kRgba, .bitDepth = 8, .expectRead = true,
+     .expectDirect = true, .filters = PNG_FILTER_AVG, .noisy = true},
+    {.name = "RGBA 8-bit, Paeth filter", .colourType = kRgba, .bitDepth = 8, .expectRead = true, .expectDirect = true,
+     .filters = PNG_FILTER_PAETH, .noisy = true},
+    // A damaged ancillary chunk: libpng skips it, the direct decoder leaves
+    // the file to libpng.
+    {.name = "a bad checksum on the gamma chunk", .colourType = kRgb, .bitDepth = 8, .expectRead = true,
+     .expectDirect = false, .gamma = true, .damage = Damage::BadGammaChecksum},
     // Damaged files go to the Qt loader, which says what is wrong.
-    {.name = "truncated", .colourType = kRgb, .bitDepth = 8, .expectRead = false, .damage = Damage::Truncated},
+    {.name = "truncated", .colourType = kRgb, .bitDepth = 8, .expectRead = false, .expectDirect = false,
+     .damage = Damage::Truncated},
     {.name = "a flipped byte in the image data", .colourType = kGrey, .bitDepth = 8, .expectRead = false,
-     .damage = Damage::FlippedImageByte},
+     .expectDirect = false, .damage = Damage::FlippedImageByte},
     {.name = "the last checksum missing", .colourType = kPalette, .bitDepth = 8, .expectRead = false,
-     .paletteSize = 256, .damage = Damage::NoFinalChecksum},
+     .expectDirect = false, .paletteSize = 256, .damage = Damage::NoFinalChecksum},
+    {.name = "a bad checksum on the image data", .colourType = kRgb, .bitDepth = 8, .expectRead = false,
+     .expectDirect = false, .damage = Damage::BadImageChecksum},
 };
 
 int channelsOf(int colourType) {
@@ -139,8 +191,15 @@ int channelsOf(int colourType) {
 // Sample values that run through every value of the depth (and, for a
 // palette, through every index the depth can hold, past the palette's end
 // too), differently in each channel.
-std::uint32_t sampleAt(std::size_t index, int channel, int bitDepth) {
+std::uint32_t sampleAt(std::size_t index, int channel, int bitDepth, bool noisy) {
     const std::uint32_t values = std::uint32_t{1} << bitDepth;
+    if (noisy) {
+        auto mixed = static_cast<std::uint32_t>(index * 2654435761U + static_cast<std::size_t>(channel) * 40503U);
+        mixed ^= mixed >> 13;
+        mixed *= 0x5bd1e995U;
+        mixed ^= mixed >> 15;
+        return (mixed % 4) * (values - 1) / 3;
+    }
     return static_cast<std::uint32_t>(index * 7 + static_cast<std::size_t>(channel) * 101 + index / 3) % values;
 }
 
@@ -151,7 +210,7 @@ std::vector<png_byte> rowAt(png_uint_32 y, const PngCase& c, png_uint_32 width) 
     std::vector<png_byte> row((samples * static_cast<std::size_t>(c.bitDepth) + 7) / 8);
     for (std::size_t s = 0; s < samples; ++s) {
         const std::uint32_t value =
-            sampleAt(y * samples + s, static_cast<int>(s % static_cast<std::size_t>(channels)), c.bitDepth);
+            sampleAt(y * samples + s, static_cast<int>(s % static_cast<std::size_t>(channels)), c.bitDepth, c.noisy);
         if (c.bitDepth == 16) {
             row[2 * s] = static_cast<png_byte>(value >> 8);
             row[2 * s + 1] = static_cast<png_byte>(value);
@@ -220,6 +279,7 @@ bool writePngFile(const std::string& path, const PngCase& c, png_uint_32 width =
     png_set_IHDR(png, info, width, height, c.bitDepth, c.colourType,
                  c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
                  PNG_FILTER_TYPE_BASE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, c.filters);
     writeChunks(png, info, c, profile);
     png_write_info(png, info);
     png_write_image(png, rowPointers.data());
@@ -247,6 +307,15 @@ void damage(const std::string& path, Damage how) {
         case Damage::NoFinalChecksum:
             bytes.resize(bytes.size() - 4);
             break;
+        case Damage::BadImageChecksum:
+        case Damage::BadGammaChecksum: {
+            // The last byte of the chunk's CRC, after its type and data.
+            const std::string type = how == Damage::BadImageChecksum ? "IDAT" : "gAMA";
+            const std::size_t at = bytes.find(type);
+            const auto length = static_cast<std::size_t>(static_cast<unsigned char>(bytes[at - 1]));
+            bytes[at + 4 + length + 3] ^= 0x01;
+            break;
+        }
     }
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -295,10 +364,26 @@ TEST_P(PngFileTest, DeclinesOrGivesTheQtLoadersGreys) {
     }
 
     // From memory, as standard input is read, the same.
+    const std::string bytes = bytesOf(path);
     GreyImage fromBytes;
-    ASSERT_EQ(cli::readPngBytes(bytesOf(path), fromBytes), read);
+    ASSERT_EQ(cli::readPngBytes(bytes, fromBytes), read);
     if (read) {
         EXPECT_EQ(pixelsOf(fromBytes), pixelsOf(fromFile));
+    }
+
+    // The direct decoder gives libpng's greys for the files it takes.
+    GreyImage withLibpng;
+    EXPECT_EQ(cli::readPngBytesWithLibpng(bytes, withLibpng), c.expectRead);
+    GreyImage direct;
+    ASSERT_EQ(cli::readPngFast(bytes, direct), c.expectDirect);
+    if (c.expectDirect) {
+        ASSERT_TRUE(c.expectRead);
+        EXPECT_EQ(direct.width, withLibpng.width);
+        EXPECT_EQ(direct.height, withLibpng.height);
+        EXPECT_EQ(direct.maxValue, withLibpng.maxValue);
+        EXPECT_EQ(pixelsOf(direct), pixelsOf(withLibpng));
+    } else {
+        EXPECT_EQ(direct.pixels, nullptr) << "a declined file leaves the image as it was";
     }
 }
 
@@ -334,7 +419,7 @@ TEST(PngFileDeclines, WhatIsNotAReadablePngFile) {
 TEST(PngFileDeclines, AnImageOverTheAllocationLimitForTheQtLoaderToName) {
     // Black and white, so the file is small, but 4 bytes a pixel decoded
     // would pass the limit: the Qt loader refuses it and names the limit.
-    const PngCase c{.name = "large", .colourType = kGrey, .bitDepth = 1, .expectRead = false};
+    const PngCase c{.name = "large", .colourType = kGrey, .bitDepth = 1, .expectRead = false, .expectDirect = false};
     constexpr png_uint_32 kSide = 12000;
     static_assert(std::uint64_t{kSide} * kSide * 4 > std::uint64_t{512} * 1024 * 1024);
     QTemporaryDir dir;
@@ -343,6 +428,225 @@ TEST(PngFileDeclines, AnImageOverTheAllocationLimitForTheQtLoaderToName) {
     GreyImage grey;
     EXPECT_FALSE(cli::readPngFile(path, grey));
     EXPECT_EQ(grey.pixels, nullptr);
+}
+
+// A PNG file as its chunks, to take apart, change and put together again
+// with right lengths and checksums.
+struct RawChunk {
+    std::string type;
+    std::string data;
+};
+
+std::vector<RawChunk> chunksOf(const std::string& file) {
+    std::vector<RawChunk> chunks;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(file[i]));
+        };
+        const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+        chunks.push_back({file.substr(at + 4, 4), file.substr(at + 8, length)});
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+void appendBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+}
+
+std::string fileOf(const std::vector<RawChunk>& chunks) {
+    std::string file = "\x89PNG\r\n\x1a\n";
+    for (const RawChunk& chunk : chunks) {
+        appendBigEndian(file, static_cast<std::uint32_t>(chunk.data.size()));
+        const std::string typed = chunk.type + chunk.data;
+        file += typed;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+        appendBigEndian(file, static_cast<std::uint32_t>(crc));
+    }
+    return file;
+}
+
+std::size_t indexOf(const std::vector<RawChunk>& chunks, const std::string& type) {
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].type == type) return i;
+    }
+    ADD_FAILURE() << "no " << type << " chunk";
+    return 0;
+}
+
+std::string inflated(const std::string& stream) {
+    std::string out(1 << 20, '\0');
+    uLongf size = out.size();
+    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(stream.data()),
+                         stream.size()),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+std::string deflated(const std::string& data) {
+    std::string out(compressBound(data.size()), '\0');
+    uLongf size = out.size();
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                       data.size()),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+// The rows of an RGB 8-bit image (kWidth x kHeight), each a filter byte and
+// its samples, as the image data of chunks holds them.
+constexpr std::size_t kRgbLine = 1 + kWidth * 3;
+
+struct ChunkCase {
+    const char* name;
+    bool expectDirect;
+    void (*change)(std::vector<RawChunk>&);
+};
+
+const ChunkCase kChunkCases[] = {
+    {"unchanged", true, [](std::vector<RawChunk>&) {}},
+    {"image data split over three IDAT chunks", true,
+     [](std::vector<RawChunk>& chunks) {
+         const std::size_t at = indexOf(chunks, "IDAT");
+         const std::string data = chunks[at].data;
+         chunks[at].data = data.substr(0, 5);
+         chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                       {{"IDAT", data.substr(5, 40)}, {"IDAT", data.substr(45)}});
+     }},
+    {"an empty IDAT chunk after the image data", true,
+     [](std::vector<RawChunk>& chunks) {
+         chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(indexOf(chunks, "IDAT")) + 1, {"IDAT", ""});
+     }},
+    {"an unknown ancillary chunk before and after the image data", true,
+     [](std::vector<RawChunk>& chunks) {
+         chunks.insert(chunks.begin() + 1, {"quIt", "anything"});
+         chunks.insert(chunks.end() - 1, {"teXt", "more"});
+     }},
+    {"bytes after IEND", true, [](std::vector<RawChunk>& chunks) { chunks.push_back({"junK", "x"}); }},
+    {"a text chunk between IDAT chunks", false,
+     [](std::vector<RawChunk>& chunks) {
+         const std::size_t at = indexOf(chunks, "IDAT");
+         const std::string data = chunks[at].data;
+         chunks[at].data = data.substr(0, 20);
+         chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                       {{"tEXt", std::string("Comment\0x", 9)}, {"IDAT", data.substr(20)}});
+     }},
+    {"an unknown critical chunk", false,
+     [](std::vector<RawChunk>& chunks) { chunks.insert(chunks.begin() + 1, {"CRIT", "x"}); }},
+    {"a chunk type that is not four letters", false,
+     [](std::vector<RawChunk>& chunks) { chunks.insert(chunks.begin() + 1, {"a1cd", "x"}); }},
+    {"a second IHDR", false, [](std::vector<RawChunk>& chunks) { chunks.insert(chunks.begin() + 1, chunks[0]); }},
+    {"a palette image without its palette", false,
+     [](std::vector<RawChunk>& chunks) {
+         // As many index bytes a row as the RGB image has samples.
+         std::string header;
+         appendBigEndian(header, kWidth * 3);
+         appendBigEndian(header, kHeight);
+         header += std::string("\x08\x03\x00\x00\x00", 5);
+         chunks[0].data = header;
+     }},
+    {"a palette in an RGB image", false,
+     [](std::vector<RawChunk>& chunks) { chunks.insert(chunks.begin() + 1, {"PLTE", "abcdef"}); }},
+    {"IEND with data", false, [](std::vector<RawChunk>& chunks) { chunks.back().data = "x"; }},
+    {"no IEND", false, [](std::vector<RawChunk>& chunks) { chunks.pop_back(); }},
+    {"no image data", false, [](std::vector<RawChunk>& chunks) { chunks.erase(chunks.begin() + 1); }},
+    {"IHDR not first", false,
+     [](std::vector<RawChunk>& chunks) { chunks.insert(chunks.begin(), {"teXt", "first"}); }},
+    {"interlacing of an unknown kind", false, [](std::vector<RawChunk>& chunks) { chunks[0].data[12] = 2; }},
+    {"an unknown filter method", false, [](std::vector<RawChunk>& chunks) { chunks[0].data[11] = 1; }},
+    {"a filter type past Paeth", false,
+     [](std::vector<RawChunk>& chunks) {
+         RawChunk& data = chunks[indexOf(chunks, "IDAT")];
+         std::string rows = inflated(data.data);
+         rows[3 * kRgbLine] = 5;
+         data.data = deflated(rows);
+     }},
+    {"image data a byte short", false,
+     [](std::vector<RawChunk>& chunks) {
+         RawChunk& data = chunks[indexOf(chunks, "IDAT")];
+         std::string rows = inflated(data.data);
+         rows.pop_back();
+         data.data = deflated(rows);
+     }},
+    {"image data a row too long", false,
+     [](std::vector<RawChunk>& chunks) {
+         RawChunk& data = chunks[indexOf(chunks, "IDAT")];
+         data.data = deflated(inflated(data.data) + std::string(kRgbLine, '\0'));
+     }},
+    {"bytes after the compressed stream", false,
+     [](std::vector<RawChunk>& chunks) { chunks[indexOf(chunks, "IDAT")].data += "xyz"; }},
+    {"a wrong stream checksum", false,
+     [](std::vector<RawChunk>& chunks) { chunks[indexOf(chunks, "IDAT")].data.back() ^= 0x01; }},
+    {"black and white, a pixel wider than libpng allows", false,
+     [](std::vector<RawChunk>& chunks) {
+         constexpr std::uint32_t kTooWide = 1000001;
+         std::string header;
+         appendBigEndian(header, kTooWide);
+         appendBigEndian(header, 1);
+         header += std::string("\x01\x00\x00\x00\x00", 5);
+         chunks[0].data = header;
+         chunks[indexOf(chunks, "IDAT")].data = deflated(std::string(1 + (kTooWide + 7) / 8, '\0'));
+     }},
+};
+
+class PngChunkTest : public testing::TestWithParam<ChunkCase> {};
+
+// The direct decoder takes a file only when its chunks are in good order, and
+// otherwise leaves it to libpng, whatever libpng then makes of it.
+TEST_P(PngChunkTest, DirectDecoderTakesOnlyFilesInGoodOrder) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("image.png").toStdString();
+    ASSERT_TRUE(writePngFile(path, {.name = "base", .colourType = kRgb, .bitDepth = 8, .expectRead = true,
+                                    .expectDirect = true, .filters = PNG_FILTER_PAETH, .noisy = true}));
+    std::vector<RawChunk> chunks = chunksOf(bytesOf(path));
+    ASSERT_EQ(chunks.front().type, "IHDR");
+    GetParam().change(chunks);
+    const std::string file = fileOf(chunks);
+
+    GreyImage direct;
+    EXPECT_EQ(cli::readPngFast(file, direct), GetParam().expectDirect);
+    GreyImage withLibpng;
+    GreyImage read;
+    const bool libpngReads = cli::readPngBytesWithLibpng(file, withLibpng);
+    ASSERT_EQ(cli::readPngBytes(file, read), libpngReads);
+    if (GetParam().expectDirect) {
+        ASSERT_TRUE(libpngReads);
+        EXPECT_EQ(pixelsOf(direct), pixelsOf(withLibpng));
+    }
+    if (libpngReads) {
+        EXPECT_EQ(read.width, withLibpng.width);
+        EXPECT_EQ(read.height, withLibpng.height);
+        EXPECT_EQ(pixelsOf(read), pixelsOf(withLibpng));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PngChunkTest, testing::ValuesIn(kChunkCases), [](const auto& info) {
+    std::string name;
+    for (const char ch : std::string(info.param.name)) {
+        name += (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ? ch : '_';
+    }
+    return name;
+});
+
+// Cut anywhere short of its end, a plain file is no longer the direct
+// decoder's, and the reader answers as libpng does.
+TEST(PngDirectDecoder, DeclinesAFileCutAnywhere) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("image.png").toStdString();
+    ASSERT_TRUE(writePngFile(path, {.name = "base", .colourType = kPalette, .bitDepth = 2, .expectRead = true,
+                                    .expectDirect = true, .paletteSize = 3}));
+    const std::string file = bytesOf(path);
+    GreyImage whole;
+    ASSERT_TRUE(cli::readPngFast(file, whole));
+    for (std::size_t length = 0; length < file.size(); ++length) {
+        const std::string cut = file.substr(0, length);
+        GreyImage direct;
+        EXPECT_FALSE(cli::readPngFast(cut, direct)) << length;
+        GreyImage read;
+        GreyImage withLibpng;
+        EXPECT_EQ(cli::readPngBytes(cut, read), cli::readPngBytesWithLibpng(cut, withLibpng)) << length;
+    }
 }
 
 }  // namespace
