@@ -368,7 +368,7 @@ void RegionReader::outline(const ScanRegion& region, const Reading& reading, Bar
 }
 
 bool RegionReader::read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result,
-                        std::uint32_t extraVotes, RegionModes modes) {
+                        std::uint32_t extraVotes) {
     image_ = &image;
     extraVotes_ = extraVotes;
     votes_.clear();
@@ -382,7 +382,6 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     for (const SamplingMode& mode : kModes) {
         // Light bars on a dark ground are tried only where dark bars gave nothing.
         if (mode.inverted && readAny) continue;
-        if (modes == RegionModes::FineProfile && (mode.inverted || !sampleAlike(mode, kModes[0]))) continue;
         const bool won = readLines(region, mode, kMaxLinesPerRegion);
         readAny = readAny || !votes_.empty();
         if (won) {

@@ -27,18 +27,13 @@ struct SamplingMode {
     bool midLevel;               // edges placed at the half level between neighbouring extremes
 };
 
-// The sampling modes a region is read in: all of them, or only the two cuts
-// of the fine profile (at the slope's peaks and at the half level).
-enum class RegionModes { All, FineProfile };
-
 class RegionReader {
 public:
     void setOptions(const DecodeOptions& options);
 
     // Reads one symbol in region; fills result with its reading, bar count
     // and corners.
-    bool read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result, std::uint32_t extraVotes = 0,
-              RegionModes modes = RegionModes::All);
+    bool read(const GreyImage& image, const ScanRegion& region, BarcodeResult& result, std::uint32_t extraVotes = 0);
 
     // Every reading the last region's lines gave, winner or not.
     const VoteTable& votes() const { return votes_; }

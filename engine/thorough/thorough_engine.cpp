@@ -100,9 +100,9 @@ ScanRegion ThoroughEngine::wholeImage() const {
     return region;
 }
 
-bool ThoroughEngine::readRegion(const ScanRegion& region, std::uint32_t extraVotes, RegionModes modes) {
+bool ThoroughEngine::readRegion(const ScanRegion& region, std::uint32_t extraVotes) {
     for (int attempt = 0; attempt < kMaxReadsPerRegion; ++attempt) {
-        if (!reader_.read(*image_, region, found_, extraVotes, modes)) {
+        if (!reader_.read(*image_, region, found_, extraVotes)) {
             noteContested();
             return true;
         }
@@ -141,9 +141,7 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
     // A region that gave nothing is read once more when its bars show that
     // the locator's direction was off: lines that far off leave a long or
     // thin symbol before crossing all its bars. As a second look it needs
-    // one more line to agree, and it reads only the fine profile's two
-    // cuts: the modes for noise and for light bars have had the region once,
-    // and what the direction changes for them is not worth their time again.
+    // one more line to agree.
     const std::size_t budget =
         std::min<std::size_t>(regions_.size(), std::size_t{options.barcodesToFind} + kSpareRegions);
     for (std::size_t r = 0; r < budget; ++r) {
@@ -151,7 +149,7 @@ void ThoroughEngine::decode(GreyImage& image, const DecodeOptions& options, Resu
         const std::uint32_t found = results.count();
         if (!(more = readRegion(region))) break;
         if (results.count() == found && barDirection_.refine(image, region) &&
-            !(more = readRegion(region, kSecondLookExtraVotes, RegionModes::FineProfile))) {
+            !(more = readRegion(region, kSecondLookExtraVotes))) {
             break;
         }
     }

@@ -24,7 +24,7 @@ public:
 
 private:
     // Reads region until it yields nothing more; false when enough is found.
-    bool readRegion(const ScanRegion& region, std::uint32_t extraVotes = 0, RegionModes modes = RegionModes::All);
+    bool readRegion(const ScanRegion& region, std::uint32_t extraVotes = 0);
     bool alreadyFound(const BarcodeResult& result) const;
     void noteContested();
     bool contested(const BarcodeResult& result) const;
