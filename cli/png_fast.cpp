@@ -24,7 +24,6 @@
 namespace vantry::cli {
 namespace {
 
-constexpr std::size_t kSignatureBytes = 8;
 // A chunk: the length of its data, its type, the data, a CRC of type and data.
 constexpr std::size_t kLengthBytes = 4;
 constexpr std::size_t kTypeBytes = 4;
@@ -72,7 +71,7 @@ struct Chunk {
 // libpng insists), its CRC right.
 class ChunkReader {
 public:
-    explicit ChunkReader(std::span<const std::uint8_t> file) : file_(file), position_(kSignatureBytes) {}
+    explicit ChunkReader(std::span<const std::uint8_t> file) : file_(file), position_(kPngSignatureBytes) {}
 
     std::optional<Chunk> next() {
         if (file_.size() - position_ < kLengthBytes + kTypeBytes) return std::nullopt;
@@ -455,9 +454,13 @@ bool decode(const Image& image, GreyImage& grey) {
 
 }  // namespace
 
+bool startsLikePng(std::string_view bytes) {
+    static constexpr unsigned char kSignature[kPngSignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= kPngSignatureBytes && std::memcmp(bytes.data(), kSignature, kPngSignatureBytes) == 0;
+}
+
 bool readPngFast(std::string_view bytes, GreyImage& grey) {
-    static constexpr unsigned char kSignature[kSignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < kSignatureBytes || std::memcmp(bytes.data(), kSignature, kSignatureBytes) != 0) return false;
+    if (!startsLikePng(bytes)) return false;
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     const std::optional<Image> image = readChunks(file);
     return image && decode(*image, grey);

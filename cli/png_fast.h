@@ -7,11 +7,18 @@
 // before (png_file.cpp): the greys it gives are libpng's, byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/types.h"
 
 namespace vantry::cli {
+
+// The bytes every PNG file starts with, its signature.
+constexpr std::size_t kPngSignatureBytes = 8;
+
+// Whether bytes begin with the PNG signature.
+bool startsLikePng(std::string_view bytes);
 
 // Replaces grey with the greys of the PNG file whose bytes (signature and
 // all) are given and returns true; or returns false, leaving grey as it was,

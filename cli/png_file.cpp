@@ -20,7 +20,6 @@
 namespace vantry::cli {
 namespace {
 
-constexpr std::size_t kSignatureBytes = 8;
 constexpr int kByteDepth = 8;
 constexpr std::uint8_t kWhite = 255;
 // The byte libpng adds after blue, green and red; the grey conversion skips it.
@@ -75,7 +74,7 @@ public:
         // their header claims.
         png_set_option(png_, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
         png_set_read_fn(png_, &source, readFromSource);
-        png_set_sig_bytes(png_, static_cast<int>(kSignatureBytes));
+        png_set_sig_bytes(png_, static_cast<int>(kPngSignatureBytes));
     }
     ~PngDecoder() { png_destroy_read_struct(&png_, &info_, &endInfo_); }
     PngDecoder(const PngDecoder&) = delete;
@@ -217,25 +216,20 @@ constexpr std::uint64_t kLargestFileReadWhole = std::uint64_t{scan::kImageAlloca
 // Reads the rest of a file of size bytes whose signature has been read, and
 // decodes it with the direct decoder. Returns false when the file is too
 // large, cannot be read whole, or is declined by the direct decoder.
-bool readWholeDirectly(std::FILE* file, const char (&signature)[kSignatureBytes], off_t size, GreyImage& grey) {
-    if (size < static_cast<off_t>(kSignatureBytes) || static_cast<std::uint64_t>(size) > kLargestFileReadWhole) {
+bool readWholeDirectly(std::FILE* file, const char (&signature)[kPngSignatureBytes], off_t size, GreyImage& grey) {
+    if (size < static_cast<off_t>(kPngSignatureBytes) || static_cast<std::uint64_t>(size) > kLargestFileReadWhole) {
         return false;
     }
     const auto length = static_cast<std::size_t>(size);
     const std::unique_ptr<char[]> bytes(new (std::nothrow) char[length]);
     if (!bytes) return false;
-    std::memcpy(bytes.get(), signature, kSignatureBytes);
-    const std::size_t rest = length - kSignatureBytes;
-    if (std::fread(bytes.get() + kSignatureBytes, 1, rest, file) != rest) return false;
+    std::memcpy(bytes.get(), signature, kPngSignatureBytes);
+    const std::size_t rest = length - kPngSignatureBytes;
+    if (std::fread(bytes.get() + kPngSignatureBytes, 1, rest, file) != rest) return false;
     return readPngFast(std::string_view(bytes.get(), length), grey);
 }
 
 }  // namespace
-
-bool startsLikePng(std::string_view bytes) {
-    static constexpr unsigned char kSignature[kSignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return bytes.size() >= kSignatureBytes && std::memcmp(bytes.data(), kSignature, kSignatureBytes) == 0;
-}
 
 bool readPngFile(const std::string& path, GreyImage& grey) {
     try {
@@ -245,7 +239,7 @@ bool readPngFile(const std::string& path, GreyImage& grey) {
         if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
         const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
         if (!file) return false;
-        char signature[kSignatureBytes];
+        char signature[kPngSignatureBytes];
         if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
             !startsLikePng(std::string_view(signature, sizeof signature))) {
             return false;
@@ -253,7 +247,7 @@ bool readPngFile(const std::string& path, GreyImage& grey) {
         if (readWholeDirectly(file.get(), signature, info.st_size, grey)) return true;
         // Declined: libpng reads the file from its start, as if the direct
         // decoder had never seen it.
-        if (std::fseek(file.get(), static_cast<long>(kSignatureBytes), SEEK_SET) != 0) return false;
+        if (std::fseek(file.get(), static_cast<long>(kPngSignatureBytes), SEEK_SET) != 0) return false;
         ByteSource source;
         source.file = file.get();
         return readPng(source, grey);
@@ -263,7 +257,6 @@ bool readPngFile(const std::string& path, GreyImage& grey) {
 }
 
 bool readPngBytes(std::string_view bytes, GreyImage& grey) {
-    if (!startsLikePng(bytes)) return false;
     return readPngFast(bytes, grey) || readPngBytesWithLibpng(bytes, grey);
 }
 
@@ -272,7 +265,7 @@ bool readPngBytesWithLibpng(std::string_view bytes, GreyImage& grey) {
     try {
         ByteSource source;
         source.bytes = bytes;
-        source.position = kSignatureBytes;
+        source.position = kPngSignatureBytes;
         return readPng(source, grey);
     } catch (const std::bad_alloc&) {
         return false;

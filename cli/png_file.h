@@ -11,12 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "cli/png_fast.h"
 #include "engine/types.h"
 
 namespace vantry::cli {
-
-// Whether bytes begin with the PNG signature.
-bool startsLikePng(std::string_view bytes);
 
 // Replaces grey with the greys of the PNG file at path and returns true; or
 // returns false, leaving grey as it was, when the file is declined: not a

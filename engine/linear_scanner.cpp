@@ -138,7 +138,7 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
     replaying_ = false;
     if (recording_) firstPassRecord_.startRecording(expectedSweepSamples(image));
     if (quickLook) {
-        scanDirection(0.0f) && scanDirection(static_cast<float>(kRightAngle));
+        rowsAndColumns();
     } else {
         sweep();
     }
@@ -147,7 +147,7 @@ void LinearScanner::decode(GreyImage& image, const DecodeOptions& options, Resul
         firstPass_ = false;
         recording_ = false;
         if (quickLook) {
-            scanDirection(0.0f) && scanDirection(static_cast<float>(kRightAngle));
+            rowsAndColumns();
         } else {
             replaying_ = true;
             firstPassRecord_.startReplay();
@@ -198,10 +198,14 @@ bool LinearScanner::crossesTarget(std::int32_t k) const {
     return false;
 }
 
+bool LinearScanner::rowsAndColumns() {
+    return scanDirection(0.0f) && scanDirection(static_cast<float>(kRightAngle));
+}
+
 // Directions 0 and 90 first, then pairs mirrored about the vertical:
 // 5, 175, 10, 170, ... 85, 95.
 void LinearScanner::sweep() {
-    if (!scanDirection(0.0f) || !scanDirection(static_cast<float>(kRightAngle))) return;
+    if (!rowsAndColumns()) return;
     for (std::int32_t a = kAngleStep; a < kRightAngle; a += kAngleStep) {
         if (!scanDirection(static_cast<float>(a))) return;
         if (!scanDirection(static_cast<float>(kStraightAngle - a))) return;

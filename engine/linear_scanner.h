@@ -49,6 +49,8 @@ private:
     bool begin(GreyImage& image, const DecodeOptions& options, ResultList& results);
     void finish();
     void sweep();
+    // Directions 0 and 90; false when the scan has found enough.
+    bool rowsAndColumns();
     // Returns false when the scan has found enough.
     bool scanDirection(float angle);
     // known: the line's greys from the first pass, or none.
@@ -70,8 +72,9 @@ private:
     bool recording_ = true;
     bool replaying_ = false;
     bool quickLook_ = false;
-    // The discs lines must cross (decodeRemainder), null for every line,
-    // and the farthest distance from the image centre any of them reaches.
+    // The rectangles lines must cross (decodeRemainder), null for every
+    // line, and the farthest distance from the image centre any of them
+    // reaches.
     const std::vector<LineTarget>* targets_ = nullptr;
     // The targets the current direction reads, each with how far from its
     // centre a line of that direction may pass and still cross it.

@@ -19,8 +19,9 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // A slanted symbol that the quick look's rows and columns missed and the
 // thorough engine could not read still shows bars to the locator, and the
-// lines that read it cross its region. When the locator ran and located nothing, there
-// are no bars to cross; when it did not run, every line is walked.
+// lines that read it cross its region. When the locator ran and located
+// nothing, there are no bars to cross; when it did not run, every line is
+// walked.
 void SweepRemainder::decode(GreyImage& image, const DecodeOptions& options, ResultList& results) {
     if (!thorough_.located()) {
         sweep_.decodeRemainder(image, options, results);

@@ -172,16 +172,13 @@ void RegionLocator::measureTiles() {
         for (std::uint32_t tx = 0; tx < tilesX_; ++tx) {
             const std::uint32_t xFrom = std::max<std::uint32_t>(1, tx * kTileSide);
             const std::uint32_t xTo = std::min(width_ - 1, (tx + 1) * kTileSide);
-            GradientSums sums;
 #if defined(__SSE2__)
             // A tile whose whole width has a neighbour on each side.
-            if (xFrom == tx * kTileSide && xTo == xFrom + kTileSide) {
-                sums = tileWidthSums(reduced_.data(), width_, xFrom, yFrom, yTo);
-            } else {
-                sums = gradientSums(reduced_.data(), width_, xFrom, xTo, yFrom, yTo);
-            }
+            const bool wholeWidth = xFrom == tx * kTileSide && xTo == xFrom + kTileSide;
+            const GradientSums sums = wholeWidth ? tileWidthSums(reduced_.data(), width_, xFrom, yFrom, yTo)
+                                                 : gradientSums(reduced_.data(), width_, xFrom, xTo, yFrom, yTo);
 #else
-            sums = gradientSums(reduced_.data(), width_, xFrom, xTo, yFrom, yTo);
+            const GradientSums sums = gradientSums(reduced_.data(), width_, xFrom, xTo, yFrom, yTo);
 #endif
             Tile& tile = tileRow[tx];
             tile.xx = sums.xx;

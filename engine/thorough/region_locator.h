@@ -34,8 +34,6 @@ private:
         double coherence = 0.0;
     };
 
-    // A tile's sums while its pixels are gathered.
-
     void reduce(const GreyImage& image);
     void measureTiles();
     void classifyTiles();

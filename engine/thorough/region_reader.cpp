@@ -45,7 +45,6 @@ constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
 // The Code 39 grid, dearer still (the ratio too is searched), on the
 // middle two lines.
 constexpr std::uint32_t kCode39GridLines = kLinesBeforeGivingUp / 4;
-
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.
@@ -220,11 +219,12 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
     std::int32_t first = 0;
     std::int32_t last = 0;
     hit.v = v;
-    // Print gain and blooming change the bars alike in every cut of a
-    // profile: the two cuts of the fine profile, at the slope's peaks and
-    // at the half level, are read again widened and narrowed. The modes for
-    // light bars on a dark ground and for noise are not: such symbols are
-    // rare and slow to read, and bars whose width is off as well are left.
+    // Print gain and blooming widen or thin the bars alike in every cut of
+    // a profile: the two cuts of the fine profile, at the slope's peaks and
+    // at the half level, are read again with the bars widened and narrowed.
+    // The inverted and coarse modes are not: their symbols (light bars on a
+    // dark ground, heavy noise) are rare, and on print and texture each
+    // correction costs a line's reading again for nothing.
     if (lineReader_.read(elements_, openStart, openEnd, lineResult_, first, last) ||
         (correctsBars(mode) && readCorrected(openStart, openEnd, first, last))) {
         hit.misfit = lineReader_.misfit();
