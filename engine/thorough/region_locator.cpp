@@ -317,6 +317,11 @@ void takeIn(ScanRegion& a, const ScanRegion& b) {
     a.score += b.score;
 }
 
+bool sameRectangle(const ScanRegion& a, const ScanRegion& b) {
+    return a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.halfLength == b.halfLength &&
+           a.halfHeight == b.halfHeight;
+}
+
 }  // namespace
 
 // A symbol whose wide bars or blur leave a gap of flat tiles falls apart
@@ -336,7 +341,11 @@ void RegionLocator::mergeCollinear(std::vector<ScanRegion>& regions) {
             takeIn(whole, regions[j]);
             grown = true;
         }
-        if (grown) joined.push_back(whole);
+        if (!grown) continue;
+        // Pieces lying within their leader leave it as it was: the leader
+        // takes their score instead of being read twice.
+        if (sameRectangle(whole, regions[i])) regions[i].score = whole.score;
+        else joined.push_back(whole);
     }
     regions.insert(regions.begin(), joined.begin(), joined.end());
 }

@@ -81,5 +81,35 @@ TEST(RegionLocator, FindsNothingInNoiseOrOnABlankPage) {
     EXPECT_TRUE(locate(test::addNoise(blank, 40, 7)).empty()) << "noise";
 }
 
+// Bars on a frame around a hole, and a patch of the same bars in the hole:
+// the patch lies within the frame's region, which takes it in unchanged.
+// That region is listed once, not once as itself and again as the join.
+TEST(RegionLocator, ListsARegionThatTakesInAPieceWithinItOnce) {
+    test::Picture canvas(640, 480);
+    const auto bars = [&](std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom) {
+        for (std::uint32_t y = top; y < bottom; ++y) {
+            for (std::uint32_t x = left; x < right; ++x) {
+                if (x % 6 < 3) canvas.at(x, y) = 0;
+            }
+        }
+    };
+    bars(100, 80, 540, 160);
+    bars(100, 320, 540, 400);
+    bars(100, 160, 200, 320);
+    bars(440, 160, 540, 320);
+    bars(300, 220, 340, 260);
+    const std::vector<ScanRegion> regions = locate(canvas);
+    ASSERT_FALSE(regions.empty());
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        for (std::size_t j = i + 1; j < regions.size(); ++j) {
+            const ScanRegion& a = regions[i];
+            const ScanRegion& b = regions[j];
+            const bool same = a.centre.x == b.centre.x && a.centre.y == b.centre.y &&
+                              a.halfLength == b.halfLength && a.halfHeight == b.halfHeight;
+            EXPECT_FALSE(same) << "regions " << i << " and " << j << " are one rectangle";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vantry
