@@ -17,7 +17,7 @@ constexpr std::uint32_t kSecondLookExtraVotes = 1;
 // symbol's bars give its region one of the best scores in a picture, while
 // each region of print or texture costs a full read to give nothing. The
 // sweep's remaining directions still cross every region located.
-constexpr std::uint32_t kSpareRegions = 3;
+constexpr std::uint32_t kSpareRegions = 2;
 // Smaller images hold nothing readable.
 constexpr std::uint32_t kMinImageSide = 4;
 // An image thinner than this is a strip cut around one symbol, too thin for
