@@ -6,6 +6,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vantry {
 namespace {
 
@@ -205,7 +209,36 @@ double GridFit::knownModulesFit(std::uint32_t modules, double start, double end)
             sxy += x * known[i];
         }
     } else if (module > 0.0 && std::min(firstAt, lastAt) >= 0.0 && std::max(firstAt, lastAt) < last) {
-        for (std::size_t i = 0; i < count; ++i) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Two known modules at a time: each lane's light is interpolated
+        // with the same arithmetic as below, and the sums gathered per lane.
+        __m128d vx = _mm_setzero_pd();
+        __m128d vxx = _mm_setzero_pd();
+        __m128d vxy = _mm_setzero_pd();
+        const __m128d vStart = _mm_set1_pd(start);
+        const __m128d vModule = _mm_set1_pd(module);
+        for (; i + 2 <= count; i += 2) {
+            const __m128d at = _mm_add_pd(vStart, _mm_mul_pd(_mm_loadu_pd(centres + i), vModule));
+            const __m128i k = _mm_cvttpd_epi32(at);
+            const __m128d t = _mm_sub_pd(at, _mm_cvtepi32_pd(k));
+            const auto k0 = static_cast<std::size_t>(_mm_cvtsi128_si32(k));
+            const auto k1 = static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1)));
+            const __m128d p0 = _mm_loadu_pd(boxed + k0);
+            const __m128d p1 = _mm_loadu_pd(boxed + k1);
+            const __m128d low = _mm_unpacklo_pd(p0, p1);
+            const __m128d high = _mm_unpackhi_pd(p0, p1);
+            const __m128d x = _mm_add_pd(low, _mm_mul_pd(t, _mm_sub_pd(high, low)));
+            vx = _mm_add_pd(vx, x);
+            vxx = _mm_add_pd(vxx, _mm_mul_pd(x, x));
+            vxy = _mm_add_pd(vxy, _mm_mul_pd(x, _mm_loadu_pd(known + i)));
+        }
+        const auto laneSum = [](__m128d v) { return _mm_cvtsd_f64(v) + _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); };
+        sx = laneSum(vx);
+        sxx = laneSum(vxx);
+        sxy = laneSum(vxy);
+#endif
+        for (; i < count; ++i) {
             const double at = start + centres[i] * module;
             const auto k = static_cast<std::size_t>(at);
             const double t = at - static_cast<double>(k);
