@@ -407,7 +407,42 @@ double GridFit::patternFit(const ModulePattern& pattern, double origin, double m
             const double t = x - static_cast<double>(k);
             return integral[k] + light[k] * t + 0.5 * (light[k + 1] - light[k]) * t * t;
         };
-        for (std::size_t i = 0; i < centres.size(); ++i) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Two modules at a time, each lane with the scalar arithmetic below.
+        const auto integralLanes = [&](__m128d x) {
+            const __m128i k = _mm_cvttpd_epi32(x);
+            const __m128d t = _mm_sub_pd(x, _mm_cvtepi32_pd(k));
+            const auto k0 = static_cast<std::size_t>(_mm_cvtsi128_si32(k));
+            const auto k1 = static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(k, 1)));
+            const __m128d base = _mm_set_pd(integral[k1], integral[k0]);
+            const __m128d here = _mm_set_pd(light[k1], light[k0]);
+            // The lights' difference is taken in float, as the scalar code takes it.
+            const __m128d change = _mm_set_pd(light[k1 + 1] - light[k1], light[k0 + 1] - light[k0]);
+            const __m128d rise = _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(_mm_set1_pd(0.5), change), t), t);
+            return _mm_add_pd(_mm_add_pd(base, _mm_mul_pd(here, t)), rise);
+        };
+        __m128d vx = _mm_setzero_pd();
+        __m128d vxx = _mm_setzero_pd();
+        __m128d vxy = _mm_setzero_pd();
+        const __m128d vOrigin = _mm_set1_pd(origin);
+        const __m128d vWidth = _mm_set1_pd(moduleWidth);
+        const __m128d vHalfCentre = _mm_set1_pd(0.5 * kCentreFraction);
+        const __m128d vSpan = _mm_set1_pd(span);
+        for (; i + 2 <= centres.size(); i += 2) {
+            const __m128d c = _mm_loadu_pd(centres.data() + i);
+            const __m128d a = _mm_add_pd(vOrigin, _mm_mul_pd(_mm_sub_pd(c, vHalfCentre), vWidth));
+            const __m128d x = _mm_div_pd(_mm_sub_pd(integralLanes(_mm_add_pd(a, vSpan)), integralLanes(a)), vSpan);
+            vx = _mm_add_pd(vx, x);
+            vxx = _mm_add_pd(vxx, _mm_mul_pd(x, x));
+            vxy = _mm_add_pd(vxy, _mm_mul_pd(x, _mm_loadu_pd(expected.data() + i)));
+        }
+        const auto laneSum = [](__m128d v) { return _mm_cvtsd_f64(v) + _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); };
+        sx = laneSum(vx);
+        sxx = laneSum(vxx);
+        sxy = laneSum(vxy);
+#endif
+        for (; i < centres.size(); ++i) {
             const double a = startOf(centres[i]);
             const double x = (integralInside(a + span) - integralInside(a)) / span;
             sx += x;
