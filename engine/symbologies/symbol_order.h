@@ -76,7 +76,7 @@ static_assert(charactersOfRun({4, 8, 3}, 23, 12) == 3 && charactersOfRun({4, 8, 
 constexpr std::uint8_t reversePattern(std::uint8_t pattern, std::uint32_t elements) {
     std::uint8_t reversed = 0;
     for (std::uint32_t k = 0; k < elements; ++k)
-        reversed = static_cast<std::uint8_t>(reversed << 1 | ((pattern >> k) & 1u));
+        reversed = static_cast<std::uint8_t>((std::uint32_t{reversed} << 1u) | ((std::uint32_t{pattern} >> k) & 1u));
     return reversed;
 }
 
