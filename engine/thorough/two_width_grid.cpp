@@ -68,27 +68,46 @@ double appendCharacter(std::vector<Step>& steps, double& light, std::uint16_t pa
     return u;
 }
 
+// The steps, from unit u where a character (or the start) ends, of what
+// every symbol shows after it: the gap if any, then the next character's
+// first bar, one unit of it; unknown beyond.
+void nextCharacterSteps(const TwoWidthCode& code, double& light, double u, std::vector<Step>& steps) {
+    stepTo(steps, light, kSpaceLight, u);
+    stepTo(steps, light, kBarLight, u + code.gapUnits);
+    stepTo(steps, light, kUnknownLight, u + (code.gapUnits + 1.0));
+}
+
+// The steps of what every symbol shows before a character (or the stop)
+// that begins at unit u, the light before them unknown: the last unit of
+// the character before it (a bar, or a space where characters run on) and
+// the gap.
+void previousCharacterSteps(const TwoWidthCode& code, double& light, double u, std::vector<Step>& steps) {
+    if (code.endsWithBar()) {
+        stepTo(steps, light, kBarLight, u - (code.gapUnits + 1.0));
+        stepTo(steps, light, kSpaceLight, u - code.gapUnits);
+    } else {
+        stepTo(steps, light, kSpaceLight, u - 1.0);
+    }
+}
+
 // The start's steps from its outer edge at unit `at`: the quiet zone
 // before, the gap after and the next character's first bar, unknown beyond.
 void startSteps(const TwoWidthCode& code, double ratio, double at, std::vector<Step>& steps) {
     steps.clear();
     double light = kSpaceLight;
-    const double u = appendCharacter(steps, light, code.start, code.elementsPerCharacter, ratio, at);
-    stepTo(steps, light, kSpaceLight, u);
-    stepTo(steps, light, kBarLight, u + 1.0);
-    stepTo(steps, light, kUnknownLight, u + 2.0);
+    const double u = appendCharacter(steps, light, code.start.pattern, code.start.elements, ratio, at);
+    nextCharacterSteps(code, light, u, steps);
 }
 
 // The stop's steps up to its outer edge at unit `at` (the light before
-// them unknown): the previous character's last bar, the gap, the stop,
+// them unknown): the previous character's last unit, the gap, the stop,
 // the quiet zone.
 void stopSteps(const TwoWidthCode& code, double ratio, double at, std::vector<Step>& steps) {
     steps.clear();
-    const double width = code.elementsPerCharacter + code.widePerCharacter * (ratio - 1.0);
+    const double width = code.stop.units(ratio);
     double light = kUnknownLight;
-    stepTo(steps, light, kBarLight, at - width - 2.0);
-    stepTo(steps, light, kSpaceLight, at - width - 1.0);
-    const double u = appendCharacter(steps, light, code.stop, code.elementsPerCharacter, ratio, at - width);
+    previousCharacterSteps(code, light, at - width, steps);
+    const double u = appendCharacter(steps, light, code.stop.pattern, code.stop.elements, ratio, at - width);
     stepTo(steps, light, kSpaceLight, u);
 }
 
@@ -96,28 +115,20 @@ void stopSteps(const TwoWidthCode& code, double ratio, double at, std::vector<St
 // printed range, under the middling blur kFitBlur; the coarse search takes
 // the middle ratio alone, the fine one every ratio.
 constexpr double kRatioStep = 0.125;
-// A symbol has quiet zones of this many narrow units at least (a line
-// ending at the image border aside), and spans this many at least.
-constexpr double kQuietUnits = 5.0;
+// A symbol spans this many narrow units at least.
 constexpr double kLeastSymbolUnits = 40.0;
 // An end pattern's window takes in this many units of quiet zone beyond the
 // outer edge (so that a character inside a symbol that blur makes look like
 // an end character, with elements after it, fits badly), and inwards the
-// narrow gap after the end character and half the next character's first
-// bar (a bar, whichever character it is).
+// gap after the end pattern and half the next character's first bar (a
+// bar, whichever character it is), or the gap before it and half the last
+// unit of the character before.
 constexpr double kEndOutside = 5.0;
-constexpr double kEndInside = 1.5;
+constexpr double kHalfUnit = 0.5;
 // End patterns are tabulated, and compared with the profile (interpolated
 // between samples), at points this far apart in narrow units: enough for
 // the coarse look, and a wide bar is no dearer to fit than a narrow one.
 constexpr double kTableStep = 1.0 / 3.0;
-// The end characters begin and end with a narrow bar, which blur may thin
-// to half its width or merge with the narrow space and the wide bar beside
-// it into one of up to five and a half units. The start's first bar has a
-// wide space after it, so blur widens it to two units at most.
-constexpr double kLeastEndBarUnits = 0.5;
-constexpr double kMostEndBarUnits = 5.5;
-constexpr double kMostStartBarUnits = 2.0;
 // Narrow elements narrower than this many samples are not resolved.
 constexpr double kMinNarrowSamples = 1.2;
 // The coarse search steps the narrow width by this ratio at the middle
@@ -180,9 +191,8 @@ TwoWidthGrid::TwoWidthGrid(const TwoWidthCode& code) : code_(code) {}
 // never read one.
 void TwoWidthGrid::tabulate() {
     shares_ = tabulateShares();
-    const std::uint32_t elements = code_.elementsPerCharacter;
+    const double inside = endInside();
     for (double ratio = code_.leastRatio; ratio <= code_.mostRatio + 1e-9; ratio += kRatioStep) {
-        const double width = elements + code_.widePerCharacter * (ratio - 1.0);
         // The start from its outer edge at unit 0, the stop up to its outer edge at 0.
         std::vector<Step> start;
         startSteps(code_, ratio, 0.0, start);
@@ -196,10 +206,14 @@ void TwoWidthGrid::tabulate() {
             }
             return made;
         };
-        startTables_.push_back(table(start, kSpaceLight, -kEndOutside, width + kEndInside));
-        stopTables_.push_back(table(stop, kUnknownLight, -width - kEndInside, kEndOutside));
+        startTables_.push_back(table(start, kSpaceLight, -kEndOutside, code_.start.units(ratio) + inside));
+        stopTables_.push_back(table(stop, kUnknownLight, -code_.stop.units(ratio) - inside, kEndOutside));
     }
 }
+
+// How far inwards of its pattern an end's window reaches: the gap and half
+// a unit of the character beside it.
+double TwoWidthGrid::endInside() const { return code_.gapUnits + kHalfUnit; }
 
 double TwoWidthGrid::unitAt(double sample) const { return (sample - origin_) / scale_; }
 
@@ -236,8 +250,9 @@ double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, d
 // best, for an end bar barWidth samples wide.
 TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth, double widest) {
     EndFit best;
-    const double least = std::max(kMinNarrowSamples, barWidth / (atStart ? kMostStartBarUnits : kMostEndBarUnits));
-    const double most = std::min(barWidth / kLeastEndBarUnits, widest);
+    const TwoWidthEnd& end = atStart ? code_.start : code_.stop;
+    const double least = std::max(kMinNarrowSamples, barWidth / end.mostBarUnits);
+    const double most = std::min(barWidth / end.leastBarUnits, widest);
     const std::size_t ratios = startTables_.size();
     const std::size_t middle = ratios / 2;
     for (double n = least; n <= most; n *= kCoarseRatio) {
@@ -316,7 +331,7 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
         const bool open = before ? bar == 1 && openStart : bar + 2 == lineElements && openEnd;
         const double quiet = before ? width(bar - 1) : width(bar + 1);
         const double room = head ? lastSample - outerEdge(bar, true) : outerEdge(bar, false);
-        return std::min(open ? room : quiet / kQuietUnits, room / kLeastSymbolUnits);
+        return std::min(open ? room : quiet / code_.quietUnits, room / kLeastSymbolUnits);
     };
     bool anyHead = false;
     firstFits_.resize(heads.size());
@@ -361,9 +376,7 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
     if (std::fabs(first.ratio - last.ratio) > kRatioAgreement) return false;
     const double ratio = 0.5 * (first.ratio + last.ratio);
     const double narrow = 0.5 * (first.narrow + last.narrow);
-    const std::uint32_t elements = code_.elementsPerCharacter;
-    const auto stride = [&](double r) { return elements + code_.widePerCharacter * (r - 1.0) + 1.0; };
-    const auto countAt = [&](double n) { return (span / n + 1.0) / stride(ratio); };
+    const auto countAt = [&](double n) { return code_.charactersIn(span / n, ratio); };
     const double fewest = std::ceil(countAt(narrow * (1.0 + kCountTolerance)));
     const double most = std::floor(countAt(narrow * (1.0 - kCountTolerance)));
     if (most < code_.minCharacters) return false;
@@ -371,13 +384,13 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
          k <= static_cast<std::uint32_t>(most); ++k) {
         // The frame: on equal characters the gaps lie where they lie
         // whatever the ratio, so it tells the count, not the ratio.
-        const double frameUnits = k * stride(ratio) - 1.0;
+        const double frameUnits = code_.symbolUnits(k, ratio);
         setGrid(first.edge, last.edge, frameUnits);
         const double frame = gridFit(k, ratio);
         if (frame < kMinGridFit) continue;
         double drawnNarrow = 0.0;
         if (!plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(frameUnits)),
-                           k * (elements + 1) - 1, openStart, openEnd, drawnNarrow)) {
+                           code_.symbolElements(k), openStart, openEnd, drawnNarrow)) {
             continue;
         }
         // The ratio is what the first characters read best at: a wrong one
@@ -386,7 +399,7 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
         double bestRatio = 0.0;
         const auto tryRatio = [&](double r) {
             if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
-            const double units = k * stride(r) - 1.0;
+            const double units = code_.symbolUnits(k, r);
             if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
             setGrid(first.edge, last.edge, units);
             double worst = 0.0;
@@ -402,7 +415,7 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
         const double coarse = bestRatio;
         tryRatio(coarse - kRatioFine);
         tryRatio(coarse + kRatioFine);
-        const double units = k * stride(bestRatio) - 1.0;
+        const double units = code_.symbolUnits(k, bestRatio);
         double startEdge = first.edge;
         double stopEdge = last.edge;
         refineEnds(bestRatio, units, first.narrow, last.narrow, startEdge, stopEdge);
@@ -434,7 +447,7 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
 void TwoWidthGrid::refineEnds(double ratio, double units, double firstNarrow, double lastNarrow, double& start,
                               double& stop) {
     // The end characters are short: the grid is taken as even over them.
-    const double width = code_.elementsPerCharacter + code_.widePerCharacter * (ratio - 1.0);
+    const double inside = endInside();
     for (const bool atStart : {true, false}) {
         if (atStart) {
             startSteps(code_, ratio, 0.0, frame_);
@@ -442,8 +455,8 @@ void TwoWidthGrid::refineEnds(double ratio, double units, double firstNarrow, do
             stopSteps(code_, ratio, units, frame_);
         }
         const double before = atStart ? kSpaceLight : kUnknownLight;
-        const double from = atStart ? -kEndOutside : units - width - kEndInside;
-        const double to = atStart ? width + kEndInside : units + kEndOutside;
+        const double from = atStart ? -kEndOutside : units - code_.stop.units(ratio) - inside;
+        const double to = atStart ? code_.start.units(ratio) + inside : units + kEndOutside;
         double& edge = atStart ? start : stop;
         const double narrow = atStart ? firstNarrow : lastNarrow;
         const double origin = edge;
@@ -467,34 +480,37 @@ void TwoWidthGrid::refineEnds(double ratio, double units, double firstNarrow, do
 }
 
 // How well the profile follows, on the current grid, the elements every
-// symbol of this many characters shows: the start and the stop, and about
-// each gap between characters the bars either side and the gap, light.
-// Only samples about those elements are compared.
+// symbol of this many characters shows: the start and the stop, and where
+// two characters meet the last unit of the one, the gap, and the first unit
+// of the other (a bar). Only samples about those elements are compared.
 double TwoWidthGrid::gridFit(std::uint32_t characters, double ratio) {
-    const std::uint32_t elements = code_.elementsPerCharacter;
-    const double width = elements + code_.widePerCharacter * (ratio - 1.0);
+    const double width = code_.characterUnits(ratio);
+    const double gap = code_.gapUnits;
+    const double lastLight = code_.endsWithBar() ? kBarLight : kSpaceLight;
     std::vector<Step>& steps = frame_;
     steps.clear();
     double light = kSpaceLight;
-    double u = appendCharacter(steps, light, code_.start, elements, ratio, 0.0);
+    double u = appendCharacter(steps, light, code_.start.pattern, code_.start.elements, ratio, 0.0);
+    const double startEnd = u;
     for (std::uint32_t c = 1; c + 1 < characters; ++c) {
         stepTo(steps, light, kSpaceLight, u);
-        stepTo(steps, light, kBarLight, u + 1.0);
-        stepTo(steps, light, kUnknownLight, u + 2.0);
-        stepTo(steps, light, kBarLight, u + width);
-        u += width + 1.0;
+        stepTo(steps, light, kBarLight, u + gap);
+        stepTo(steps, light, kUnknownLight, u + (gap + 1.0));
+        stepTo(steps, light, lastLight, u + (width + (gap - 1.0)));
+        u += width + gap;
     }
     stepTo(steps, light, kSpaceLight, u);
-    const double stop = u + 1.0;
-    u = appendCharacter(steps, light, code_.stop, elements, ratio, stop);
+    const double stop = u + gap;
+    u = appendCharacter(steps, light, code_.stop.pattern, code_.stop.elements, ratio, stop);
     stepTo(steps, light, kSpaceLight, u);
-    const double stride = width + 1.0;
+    const double stride = width + gap;
+    const double inside = endInside();
     const auto known = [&](double v) {
-        if (v < width + kEndInside || v > stop - kEndInside) return true;
-        // From a gap's start: half the last bar's unit before it, the gap
-        // and half the next bar's first unit.
-        const double along = std::fmod(v - width + kCharacterMargin, stride);
-        return along <= 1.0 + 2.0 * kCharacterMargin;
+        if (v < startEnd + inside || v > stop - inside) return true;
+        // From where a character ends: half its last unit, the gap and half
+        // the next character's first unit.
+        const double along = std::fmod(v - startEnd + kCharacterMargin, stride);
+        return along <= gap + 2.0 * kCharacterMargin;
     };
     const double lo = std::max(std::ceil(sampleAt(-kEndOutside)), 0.0);
     const double hi = std::min(std::floor(sampleAt(u + kEndOutside)), static_cast<double>(light_.size()) - 1.0);
@@ -554,17 +570,24 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
     const bool strict = loosely == 0;
     const std::uint32_t last = strict ? characters - 1 : std::min(characters - 1, loosely + 1);
     const std::uint32_t elements = code_.elementsPerCharacter;
+    const double gap = code_.gapUnits;
     known_.clear();
     double light = kSpaceLight;
-    double u = appendCharacter(known_, light, code_.start, elements, ratio, 0.0);
+    double u = appendCharacter(known_, light, code_.start.pattern, code_.start.elements, ratio, 0.0);
     stepTo(known_, light, kSpaceLight, u);
-    u += 1.0;
-    read_.assign(1, code_.start);
+    u += gap;
+    read_.assign(1, code_.start.pattern);
     worst = 1.0;
     mean = 0.0;
-    const double stride = u;  // a character and its gap
+    // Where the grid puts character c: a stride (a character and its gap)
+    // on from the one before, the first where the start and its gap end.
+    // A start like the other characters measures the stride itself.
+    const bool startIsCharacter =
+        code_.start.elements == elements && code_.start.wides == code_.widePerCharacter;
+    const double stride = startIsCharacter ? u : code_.strideUnits(ratio);
+    const double firstOffset = u - stride;
     for (std::uint32_t c = 1; c < last; ++c) {
-        const double nominal = c * stride;
+        const double nominal = c * stride + firstOffset;
         const std::size_t tail = known_.size() > kTailSteps ? known_.size() - kTailSteps : 0;
         double before = kSpaceLight;
         for (std::size_t i = 0; i < tail; ++i) before += known_[i].change;
@@ -584,15 +607,15 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
                 trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
                 double l = light;
                 const double end = appendCharacter(trial_, l, pattern, elements, ratio, at);
-                stepTo(trial_, l, kSpaceLight, end);
                 if (lastData) {
-                    const double stopEnd = appendCharacter(trial_, l, code_.stop, elements, ratio, end + 1.0);
+                    stepTo(trial_, l, kSpaceLight, end);
+                    const double stopEnd =
+                        appendCharacter(trial_, l, code_.stop.pattern, code_.stop.elements, ratio, end + gap);
                     stepTo(trial_, l, kSpaceLight, stopEnd);
                 } else {
-                    stepTo(trial_, l, kBarLight, end + 1.0);
-                    stepTo(trial_, l, kUnknownLight, end + 2.0);
+                    nextCharacterSteps(code_, l, end, trial_);
                 }
-                if (p == 0) takeWindow(at - kCharacterMargin, end + 1.0 + kCharacterMargin);
+                if (p == 0) takeWindow(at - kCharacterMargin, end + gap + kCharacterMargin);
                 const double r = windowCorrelation(before, trial_, sigma);
                 if (r > shiftBest) {
                     shiftSecond = shiftBest;
@@ -618,10 +641,10 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
         mean += best;
         u = appendCharacter(known_, light, bestPattern, elements, ratio, u);
         stepTo(known_, light, kSpaceLight, u);
-        u += 1.0;
+        u += gap;
         read_.push_back(bestPattern);
     }
-    read_.push_back(code_.stop);
+    read_.push_back(code_.stop.pattern);
     mean /= last - 1;
     return true;
 }
@@ -634,8 +657,10 @@ void TwoWidthGrid::draw(double ratio, GridReading& reading) const {
     out.clear();
     out.push(Element{kDrawnQuietNarrows * kDrawnNarrow, 0, 0});
     for (std::size_t c = 0; c < bestRead_.size(); ++c) {
-        if (c > 0) out.push(Element{kDrawnNarrow, 0, 0});
-        const std::uint32_t elements = code_.elementsPerCharacter;
+        if (c > 0 && code_.gapUnits > 0) out.push(Element{code_.gapUnits * kDrawnNarrow, 0, 0});
+        const std::uint32_t elements = c == 0                       ? code_.start.elements
+                                       : c + 1 == bestRead_.size() ? code_.stop.elements
+                                                                   : code_.elementsPerCharacter;
         for (std::uint32_t e = 0; e < elements; ++e) {
             const bool isWide = ((bestRead_[c] >> (elements - 1 - e)) & 1u) != 0;
             out.push(Element{isWide ? wide : kDrawnNarrow, 0, 0});

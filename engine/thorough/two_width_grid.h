@@ -1,6 +1,6 @@
-// Reading two-width symbols (narrow and wide elements, a narrow light gap
-// between characters) whose narrow elements blur has washed out, so that
-// their edges can no longer be cut one by one.
+// Reading two-width symbols (narrow and wide elements: Code 39, Interleaved
+// 2 of 5) whose narrow elements blur has washed out, so that their edges
+// can no longer be cut one by one.
 //
 // Between a line's candidate end bars (those with a quiet zone beside them)
 // the reader fits the start pattern at the first and the stop pattern at the
@@ -24,23 +24,75 @@
 
 namespace vantry {
 
+// A start or stop pattern: its elements (the first a bar) and their wide
+// flags. Blur may thin the pattern's outer bar to leastBarUnits narrow units,
+// or merge it with the elements beside it into one bar of up to mostBarUnits.
+struct TwoWidthEnd {
+    std::uint16_t pattern = 0;  // the first element in the highest bit
+    std::uint32_t elements = 0;
+    std::uint32_t wides = 0;
+    double leastBarUnits = 0.0;
+    double mostBarUnits = 0.0;
+
+    // The pattern's width in narrow units at a wide/narrow ratio.
+    constexpr double units(double ratio) const { return elements + wides * (ratio - 1.0); }
+};
+
 // What the reader needs to know of a two-width symbology whose characters
 // all have the same width: so many elements (the first a bar), so many of
-// them wide, a narrow space after each but the last, and a start and stop
-// pattern.
+// them wide, gapUnits narrow units of light between characters (none when
+// the characters run on, each ending in a space), and a start and stop
+// pattern of their own.
 struct TwoWidthCode {
     std::uint32_t elementsPerCharacter = 0;
     std::uint32_t widePerCharacter = 0;
+    std::uint32_t gapUnits = 0;
     // Wide flags of each character's elements, the first element in the
     // highest bit; data characters first.
     std::span<const std::uint16_t> patterns;
     std::uint32_t dataCharacters = 0;  // patterns[0, dataCharacters) are data
-    std::uint16_t start = 0;           // the start and stop patterns' wide flags
-    std::uint16_t stop = 0;
+    TwoWidthEnd start;
+    TwoWidthEnd stop;
     std::uint32_t minCharacters = 0;   // start and stop included
     double leastRatio = 0.0;           // wide/narrow ratios printed
     double mostRatio = 0.0;
+    double quietUnits = 0.0;           // narrow units of quiet zone, unless cut by the image border
+
+    // A character's width in narrow units, and with its gap.
+    constexpr double characterUnits(double ratio) const {
+        return elementsPerCharacter + widePerCharacter * (ratio - 1.0);
+    }
+    constexpr double strideUnits(double ratio) const { return characterUnits(ratio) + gapUnits; }
+    // A symbol's width from the start's outer edge to the stop's, for
+    // `characters` characters counting the start and stop.
+    constexpr double symbolUnits(std::uint32_t characters, double ratio) const {
+        return characters * strideUnits(ratio) - gapUnits + (start.units(ratio) - characterUnits(ratio)) +
+               (stop.units(ratio) - characterUnits(ratio));
+    }
+    // How many characters (the start and stop counted) a symbol this many
+    // units wide holds: symbolUnits solved for them.
+    constexpr double charactersIn(double units, double ratio) const {
+        return (units + gapUnits - (start.units(ratio) - characterUnits(ratio)) -
+                (stop.units(ratio) - characterUnits(ratio))) /
+               strideUnits(ratio);
+    }
+    // Its elements from the start's first bar to the stop's last.
+    constexpr std::uint32_t symbolElements(std::uint32_t characters) const {
+        const std::uint32_t gaps = gapUnits > 0 ? characters - 1 : 0;
+        return start.elements + (characters - 2) * elementsPerCharacter + stop.elements + gaps;
+    }
+    // Whether a character ends with a bar (an odd count of elements, which
+    // only a gap may follow) or with a space.
+    constexpr bool endsWithBar() const { return elementsPerCharacter % 2 == 1; }
 };
+
+// Elements alternate across the whole symbol: characters that end with a
+// bar have a gap after them, those that end with a space have none, and the
+// start ends like a character.
+constexpr bool alternatesThroughout(const TwoWidthCode& code) {
+    return code.endsWithBar() == (code.gapUnits > 0) && (code.start.elements % 2 == 1) == code.endsWithBar() &&
+           code.stop.elements % 2 == 1;
+}
 
 class TwoWidthGrid {
 public:
@@ -74,6 +126,7 @@ private:
     void tabulate();
     bool readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading);
     EndFit fitEnd(bool atStart, double edge, double barWidth, double widest);
+    double endInside() const;
     double endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow, std::size_t every);
     bool readPair(const EndFit& first, const EndFit& last, std::size_t firstBar, std::size_t lastBar, bool openStart,
                   bool openEnd, GridReading& reading);
