@@ -129,6 +129,8 @@ constexpr double kHalfUnit = 0.5;
 // between samples), at points this far apart in narrow units: enough for
 // the coarse look, and a wide bar is no dearer to fit than a narrow one.
 constexpr double kTableStep = 1.0 / 3.0;
+// The narrow bars blur washes out of an end pattern go with a narrow space each.
+constexpr double kHiddenStep = 2.0;
 // Narrow elements narrower than this many samples are not resolved.
 constexpr double kMinNarrowSamples = 1.2;
 // The coarse search steps the narrow width by this ratio at the middle
@@ -255,9 +257,15 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
     const double most = std::min(barWidth / end.leastBarUnits, widest);
     const std::size_t ratios = startTables_.size();
     const std::size_t middle = ratios / 2;
-    for (double n = least; n <= most; n *= kCoarseRatio) {
-        const double f = endFit(atStart, middle, edge, n, kCoarsePointStride);
-        if (f > best.fit) best = {f, n, 0.0, edge};
+    // Blur may have washed out the pattern's outermost narrow bars: the bar
+    // found may lie a bar and a space, or two, inside its outer edge.
+    const double outwards = atStart ? -1.0 : 1.0;
+    for (double hidden = 0.0; hidden <= end.hiddenUnits; hidden += kHiddenStep) {
+        for (double n = least; n <= most; n *= kCoarseRatio) {
+            const double at = edge + outwards * hidden * n;
+            const double f = endFit(atStart, middle, at, n, kCoarsePointStride);
+            if (f > best.fit) best = {f, n, 0.0, at};
+        }
     }
     if (best.fit < kMinCoarseEndFit) return best;
     // Then finely: the edge at the middle ratio, the ratio at that edge,
@@ -382,17 +390,18 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
     if (most < code_.minCharacters) return false;
     for (auto k = static_cast<std::uint32_t>(std::max<double>(fewest, code_.minCharacters));
          k <= static_cast<std::uint32_t>(most); ++k) {
-        // The frame: on equal characters the gaps lie where they lie
+        // The line's edges must allow the count (the cheaper test first);
+        // then the frame: on equal characters the gaps lie where they lie
         // whatever the ratio, so it tells the count, not the ratio.
         const double frameUnits = code_.symbolUnits(k, ratio);
-        setGrid(first.edge, last.edge, frameUnits);
-        const double frame = gridFit(k, ratio);
-        if (frame < kMinGridFit) continue;
         double drawnNarrow = 0.0;
         if (!plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(frameUnits)),
                            code_.symbolElements(k), openStart, openEnd, drawnNarrow)) {
             continue;
         }
+        setGrid(first.edge, last.edge, frameUnits);
+        const double frame = gridFit(k, ratio);
+        if (frame < kMinGridFit) continue;
         // The ratio is what the first characters read best at: a wrong one
         // misplaces the wide elements in every character.
         double bestScore = -2.0;

@@ -26,13 +26,16 @@ namespace vantry {
 
 // A start or stop pattern: its elements (the first a bar) and their wide
 // flags. Blur may thin the pattern's outer bar to leastBarUnits narrow units,
-// or merge it with the elements beside it into one bar of up to mostBarUnits.
+// or merge it with the elements beside it into one bar of up to mostBarUnits;
+// or wash out its outer narrow bars, so that the outermost bar seen lies up
+// to hiddenUnits inside the pattern's outer edge.
 struct TwoWidthEnd {
     std::uint16_t pattern = 0;  // the first element in the highest bit
     std::uint32_t elements = 0;
     std::uint32_t wides = 0;
     double leastBarUnits = 0.0;
     double mostBarUnits = 0.0;
+    double hiddenUnits = 0.0;
 
     // The pattern's width in narrow units at a wide/narrow ratio.
     constexpr double units(double ratio) const { return elements + wides * (ratio - 1.0); }
