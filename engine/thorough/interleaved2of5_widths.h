@@ -1,0 +1,103 @@
+// Interleaved 2 of 5 as the two-width grid reader sees it: a character is a
+// pair of digits, ten elements with no gap between pairs, the five bars
+// carrying the first digit and the five spaces the second; a start of four
+// narrow elements and a stop of a wide bar, a narrow space and a narrow bar.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/symbologies/interleaved2of5_table.h"
+#include "engine/thorough/two_width_grid.h"
+
+namespace vantry {
+
+namespace i2of5_widths_detail {
+
+constexpr std::uint32_t kDigits = kI2of5DigitPatterns.size();
+constexpr std::uint32_t kPairs = kDigits * kDigits;
+constexpr std::uint32_t kPairElements = 2 * kI2of5DigitElements;
+
+// The pair (first, second) as ten wide flags, the first bar in the highest
+// bit: bar k is the first digit's element k, the space after it the second's.
+constexpr std::uint16_t pairFlags(std::uint32_t first, std::uint32_t second) {
+    std::uint16_t flags = 0;
+    for (std::uint32_t k = 0; k < kI2of5DigitElements; ++k) {
+        const std::uint32_t shift = kI2of5DigitElements - 1 - k;
+        const auto bar = static_cast<std::uint16_t>((kI2of5DigitPatterns[first] >> shift) & 1u);
+        const auto space = static_cast<std::uint16_t>((kI2of5DigitPatterns[second] >> shift) & 1u);
+        flags = static_cast<std::uint16_t>(flags << 2 | bar << 1 | space);
+    }
+    return flags;
+}
+
+// Row 10 first + second: the pairs in the order of their digits.
+constexpr std::array<std::uint16_t, kPairs> pairPatterns() {
+    std::array<std::uint16_t, kPairs> patterns{};
+    for (std::uint32_t first = 0; first < kDigits; ++first) {
+        for (std::uint32_t second = 0; second < kDigits; ++second) {
+            patterns[first * kDigits + second] = pairFlags(first, second);
+        }
+    }
+    return patterns;
+}
+inline constexpr std::array<std::uint16_t, kPairs> kPairPatterns = pairPatterns();
+
+constexpr std::uint32_t countBits(std::uint32_t bits) {
+    std::uint32_t n = 0;
+    for (; bits != 0; bits &= bits - 1) ++n;
+    return n;
+}
+
+// Every pair is four wide elements of ten, two among its bars and two among
+// its spaces; no two pairs share a pattern.
+constexpr bool pairsWellFormed() {
+    constexpr std::uint32_t kBarFlags = 0b1010101010;
+    for (std::uint32_t i = 0; i < kPairs; ++i) {
+        const std::uint16_t flags = kPairPatterns[i];
+        if (flags >= (1u << kPairElements) || countBits(flags) != 4 || countBits(flags & kBarFlags) != 2) return false;
+        for (std::uint32_t j = 0; j < i; ++j) {
+            if (kPairPatterns[j] == flags) return false;
+        }
+    }
+    return true;
+}
+static_assert(pairsWellFormed());
+// "38": bars W W n n n (3), spaces W n n W n (8).
+static_assert(kPairPatterns[38] == 0b1110000100);
+
+}  // namespace i2of5_widths_detail
+
+// Interleaved 2 of 5 is printed with wide elements 2 to 3 times the narrow,
+// and read from six digits on (three pairs): shorter symbols are too easily
+// found in other print. Its quiet zones are ten narrow units: inside a
+// symbol a wide space, three at most, must never stand for one.
+//
+// The start's bars are narrow with narrow spaces after them: blur merges them
+// with the first pair's first elements into one bar of up to nine and a half
+// units (a wide bar among them), or washes them out, the first pair's bar
+// then seen first. The stop ends with a narrow bar after a narrow space and
+// the wide bar, merged with the last pair's last bar and space up to nine
+// and a half units too; washed out, the wide bar is seen last. Either may
+// thin to half a unit.
+inline constexpr TwoWidthCode kI2of5Widths{
+    .elementsPerCharacter = i2of5_widths_detail::kPairElements,
+    .widePerCharacter = 4,
+    .gapUnits = 0,
+    .patterns = i2of5_widths_detail::kPairPatterns,
+    .dataCharacters = i2of5_widths_detail::kPairs,
+    .start = {.pattern = 0b0000,
+              .elements = 4,
+              .wides = 0,
+              .leastBarUnits = 0.5,
+              .mostBarUnits = 9.5,
+              .hiddenUnits = 4.0},
+    .stop = {.pattern = 0b100, .elements = 3, .wides = 1, .leastBarUnits = 0.5, .mostBarUnits = 9.5, .hiddenUnits = 2.0},
+    .minCharacters = 5,
+    .leastRatio = 2.0,
+    .mostRatio = 3.0,
+    .quietUnits = 10.0,
+};
+static_assert(alternatesThroughout(kI2of5Widths));
+
+}  // namespace vantry
