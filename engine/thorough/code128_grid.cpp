@@ -91,7 +91,6 @@ constexpr double kMostEndBarModules = kEndBarModules + 3.0;
 // the end bar's edge; then finely around the best: first the edge, up to
 // half a module either side, where blur and thresholds may have put it,
 // then the module width.
-constexpr double kMinModuleSamples = 1.2;
 constexpr double kCoarseRatio = 1.1;
 constexpr std::int32_t kFineSteps = 2;
 constexpr double kFineRatio = 0.03;

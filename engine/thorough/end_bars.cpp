@@ -14,16 +14,6 @@ constexpr std::size_t kEndNeighbours = 5;
 
 // Quiet zones of at least this many modules, unless cut by the image border.
 constexpr double kQuietModules = 5.0;
-// No element of a symbol, merged by blur with its neighbours, spans more
-// modules than this (an end pattern and the bars of a character or two
-// beside it); the gaps between words of print do.
-constexpr double kMaxElementModules = 12.0;
-// Modules narrower than this many samples are not resolved by the sampling.
-constexpr double kMinModuleSamples = 1.2;
-// Blur merges narrow elements, so a symbol shows at most its own number of
-// elements (a few more where noise splits one) and at least this fraction.
-constexpr std::uint32_t kExtraElements = 4;
-constexpr std::uint32_t kMergedElementsDivisor = 3;
 // Under heavy blur a symbol keeps at least this fraction of its elements,
 // and none spans more modules than this.
 constexpr std::uint32_t kBlurredElementsDivisor = 6;

@@ -9,6 +9,17 @@
 
 namespace vantry {
 
+// Modules narrower than this many samples are not resolved by the sampling.
+constexpr double kMinModuleSamples = 1.2;
+// No element of a symbol, merged by blur with its neighbours, spans more
+// modules than this (an end pattern and the bars of a character or two
+// beside it); the gaps between words of print do.
+constexpr double kMaxElementModules = 12.0;
+// Blur merges narrow elements, so a symbol shows at most its own number of
+// elements (a few more where noise splits one) and at least this fraction.
+constexpr std::uint32_t kExtraElements = 4;
+constexpr std::uint32_t kMergedElementsDivisor = 3;
+
 // From the edges of a line (starts[i] is where element i begins, element 0
 // light): the bars after a wide light element into firstBars, those before
 // one into lastBars, by element index. Where the line is cut by the image
