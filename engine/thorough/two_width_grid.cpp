@@ -7,48 +7,12 @@
 #include "engine/thorough/blur_model.h"
 #include "engine/thorough/end_bars.h"
 #include "engine/thorough/grid_fit.h"
+#include "engine/thorough/light_steps.h"
 
 namespace vantry {
 namespace {
 
-using Step = TwoWidthGrid::Step;
-
-// A blurred step shows this share of its change z standard deviations past it.
-double stepShare(double z) { return 0.5 * std::erfc(-z * 0.7071067811865476); }
-// Beyond this many standard deviations a step is taken as whole, or as not
-// begun; within, the shares are tabulated this finely (per deviation) and
-// interpolated: the readers compare thousands of blurred patterns a line.
-constexpr double kStepReach = 4.0;
-constexpr double kSharesPerDeviation = 64.0;
-
-std::vector<double> tabulateShares() {
-    std::vector<double> shares;
-    const auto entries = static_cast<std::size_t>(2.0 * kStepReach * kSharesPerDeviation) + 2;
-    for (std::size_t i = 0; i < entries; ++i) {
-        shares.push_back(stepShare(static_cast<double>(i) / kSharesPerDeviation - kStepReach));
-    }
-    return shares;
-}
-
-// The light at unit u of steps (in order) blurred by sigma, the light
-// before them being `before`; shares as tabulateShares gives them.
-double blurredLight(const std::vector<double>& shares, double before, std::span<const Step> steps, double sigma,
-                    double u) {
-    double light = before;
-    const double perUnit = kSharesPerDeviation / sigma;
-    for (const Step& s : steps) {
-        const double t = (u - s.at) * perUnit + kStepReach * kSharesPerDeviation;
-        if (t <= 0.0) break;
-        if (t >= 2.0 * kStepReach * kSharesPerDeviation) {
-            light += s.change;
-            continue;
-        }
-        const auto i = static_cast<std::size_t>(t);
-        const double f = t - static_cast<double>(i);
-        light += s.change * (shares[i] + f * (shares[i + 1] - shares[i]));
-    }
-    return light;
-}
+using Step = LightStep;
 
 // Changes the light to `target` at unit u.
 void stepTo(std::vector<Step>& steps, double& light, double target, double u) {
@@ -192,7 +156,7 @@ TwoWidthGrid::TwoWidthGrid(const TwoWidthCode& code) : code_(code) {}
 // The tables are made when a line first comes to be read: most readers
 // never read one.
 void TwoWidthGrid::tabulate() {
-    shares_ = tabulateShares();
+    shares_ = tabulateStepShares();
     const double inside = endInside();
     for (double ratio = code_.leastRatio; ratio <= code_.mostRatio + 1e-9; ratio += kRatioStep) {
         // The start from its outer edge at unit 0, the stop up to its outer edge at 0.
@@ -341,22 +305,25 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
         const double room = head ? lastSample - outerEdge(bar, true) : outerEdge(bar, false);
         return std::min(open ? room : quiet / code_.quietUnits, room / kLeastSymbolUnits);
     };
-    bool anyHead = false;
+    // Each end is fitted when a pair first needs it: most pairs fail on
+    // their first end, and no tail is fitted before some head fits.
+    headFitted_.assign(heads.size(), 0);
+    tailFitted_.assign(tails.size(), 0);
     firstFits_.resize(heads.size());
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-        firstFits_[i] = fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true));
-        anyHead = anyHead || firstFits_[i].fit >= kMinEndFit;
-    }
-    if (!anyHead) return false;
     lastFits_.resize(tails.size());
-    for (std::size_t j = 0; j < tails.size(); ++j) {
-        lastFits_[j] = fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false));
-    }
     for (std::size_t i = 0; i < heads.size(); ++i) {
-        if (firstFits_[i].fit < kMinEndFit) continue;
         for (std::size_t j = 0; j < tails.size(); ++j) {
-            if (lastFits_[j].fit < kMinEndFit) continue;
             if (reversed ? tails[j] >= heads[i] : tails[j] <= heads[i]) continue;
+            if (headFitted_[i] == 0) {
+                firstFits_[i] = fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true));
+                headFitted_[i] = 1;
+            }
+            if (firstFits_[i].fit < kMinEndFit) break;
+            if (tailFitted_[j] == 0) {
+                lastFits_[j] = fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false));
+                tailFitted_[j] = 1;
+            }
+            if (lastFits_[j].fit < kMinEndFit) continue;
             const std::size_t firstBar = std::min(heads[i], tails[j]);
             const std::size_t lastBar = std::max(heads[i], tails[j]);
             if (readPair(firstFits_[i], lastFits_[j], firstBar, lastBar, openStart, openEnd, reading)) {
@@ -524,21 +491,22 @@ double TwoWidthGrid::gridFit(std::uint32_t characters, double ratio) {
     const double lo = std::max(std::ceil(sampleAt(-kEndOutside)), 0.0);
     const double hi = std::min(std::floor(sampleAt(u + kEndOutside)), static_cast<double>(light_.size()) - 1.0);
     seen_.clear();
-    expected_.clear();
+    units_.clear();
     for (double x = lo; x <= hi; x += 1.0) {
         const double v = unitAt(x);
         if (!known(v)) continue;
         seen_.push_back(light_[static_cast<std::size_t>(x)]);
-        expected_.push_back(blurredLight(shares_, kSpaceLight, steps, kFitBlur, v));
+        units_.push_back(v);
     }
     if (seen_.size() < kMinWindowSamples) return -2.0;
+    blurredLights(shares_, kSpaceLight, steps, kFitBlur, units_, expected_);
     return correlation(seen_.data(), expected_.data(), seen_.size());
 }
 
 // The correlation of the profile with steps blurred by sigma (the light
 // before them `before`) over the samples from unit `from` to unit `to`;
 // -2 when too few samples lie there.
-double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> steps, double sigma, double from,
+double TwoWidthGrid::windowCorrelation(double before, std::span<const LightStep> steps, double sigma, double from,
                                        double to) {
     takeWindow(from, to);
     return windowCorrelation(before, steps, sigma);
@@ -558,10 +526,9 @@ void TwoWidthGrid::takeWindow(double from, double to) {
 }
 
 // The correlation of the samples taken last with steps blurred by sigma.
-double TwoWidthGrid::windowCorrelation(double before, std::span<const Step> steps, double sigma) {
+double TwoWidthGrid::windowCorrelation(double before, std::span<const LightStep> steps, double sigma) {
     if (seen_.size() < kMinWindowSamples) return -2.0;
-    expected_.clear();
-    for (const double u : units_) expected_.push_back(blurredLight(shares_, before, steps, sigma, u));
+    blurredLights(shares_, before, steps, sigma, units_, expected_);
     return correlation(seen_.data(), expected_.data(), seen_.size());
 }
 

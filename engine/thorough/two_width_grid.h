@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/thorough/grid_reading.h"
+#include "engine/thorough/light_steps.h"
 
 namespace vantry {
 
@@ -118,13 +119,6 @@ public:
         double edge = 0.0;
     };
 
-    // Where the light along the symbol changes, in narrow units, and by how
-    // much: a symbol is drawn as the light before its first step and steps.
-    struct Step {
-        double at;
-        double change;
-    };
-
 private:
     void tabulate();
     bool readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading);
@@ -137,9 +131,9 @@ private:
                         double& mean);
     double gridFit(std::uint32_t characters, double ratio);
     void refineEnds(double ratio, double units, double firstNarrow, double lastNarrow, double& start, double& stop);
-    double windowCorrelation(double before, std::span<const Step> steps, double sigma, double from, double to);
+    double windowCorrelation(double before, std::span<const LightStep> steps, double sigma, double from, double to);
     void takeWindow(double from, double to);
-    double windowCorrelation(double before, std::span<const Step> steps, double sigma);
+    double windowCorrelation(double before, std::span<const LightStep> steps, double sigma);
     void setGrid(double first, double last, double units);
     double unitAt(double sample) const;
     double sampleAt(double unit) const;
@@ -161,15 +155,17 @@ private:
     std::vector<std::size_t> lastBars_;
     std::vector<EndFit> firstFits_;
     std::vector<EndFit> lastFits_;
+    std::vector<std::uint8_t> headFitted_;  // whether firstFits_[i] (lastFits_[j]) holds a fit yet
+    std::vector<std::uint8_t> tailFitted_;
     // The grid: unit u lies at sample origin_ + scale_ u.
     double origin_ = 0.0;
     double scale_ = 0.0;
     const std::vector<double>* starts_ = nullptr;  // the line's edges, in the profile's order
     std::vector<std::uint16_t> read_;  // the characters read, start and stop included
     std::vector<std::uint16_t> bestRead_;
-    std::vector<Step> known_;          // the symbol's steps as read so far
-    std::vector<Step> trial_;
-    std::vector<Step> frame_;          // the elements every symbol shows, or an end character
+    std::vector<LightStep> known_;          // the symbol's steps as read so far
+    std::vector<LightStep> trial_;
+    std::vector<LightStep> frame_;          // the elements every symbol shows, or an end character
     std::vector<double> seen_;
     std::vector<double> units_;
     std::vector<double> expected_;
