@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "engine/symbologies/code39_table.h"
-#include "engine/thorough/two_width_grid.h"
+#include "engine/thorough/blur_model.h"
+#include "engine/thorough/two_width_code.h"
 
 namespace vantry {
 
@@ -54,7 +55,10 @@ inline constexpr TwoWidthCode kCode39Widths{
     .leastRatio = 2.0,
     .mostRatio = 3.0,
     .quietUnits = 5.0,
+    .leastMatch = kMinPatternCorrelation,
+    .leastLooseMatch = 0.6,
+    .weakEnds = false,
 };
-static_assert(alternatesThroughout(kCode39Widths));
+static_assert(alternatesThroughout(kCode39Widths) && !kCode39Widths.balancedCharacters());
 
 }  // namespace vantry

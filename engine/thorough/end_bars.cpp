@@ -6,10 +6,6 @@
 namespace vantry {
 namespace {
 
-// A symbol's end bar follows (precedes) a light element at least this many
-// times wider than the median of the next five elements: blur merges the
-// end pattern with the character beside it into one wide bar.
-constexpr double kEndContrast = 2.0;
 constexpr std::size_t kEndNeighbours = 5;
 
 // Quiet zones of at least this many modules, unless cut by the image border.
@@ -28,7 +24,7 @@ double widestBetween(const std::vector<double>& starts, std::size_t first, std::
 }  // namespace
 
 void findEndBars(const std::vector<double>& starts, bool openStart, bool openEnd, std::vector<std::size_t>& firstBars,
-                 std::vector<std::size_t>& lastBars) {
+                 std::vector<std::size_t>& lastBars, double contrast) {
     firstBars.clear();
     lastBars.clear();
     if (starts.size() < 2) return;
@@ -52,8 +48,8 @@ void findEndBars(const std::vector<double>& starts, bool openStart, bool openEnd
     std::size_t lastBar = 0;
     for (std::size_t i = 1; i + 1 < elements; i += 2) lastBar = i;
     for (std::size_t i = 1; i + 1 < elements; i += 2) {
-        if ((i == 1 && openStart) || width(i - 1) >= kEndContrast * typicalWidth(i, 1)) firstBars.push_back(i);
-        if ((i == lastBar && openEnd) || width(i + 1) >= kEndContrast * typicalWidth(i, -1)) lastBars.push_back(i);
+        if ((i == 1 && openStart) || width(i - 1) >= contrast * typicalWidth(i, 1)) firstBars.push_back(i);
+        if ((i == lastBar && openEnd) || width(i + 1) >= contrast * typicalWidth(i, -1)) lastBars.push_back(i);
     }
 }
 
@@ -80,8 +76,8 @@ bool spanWithin(const std::vector<double>& starts, std::size_t first, std::size_
 }  // namespace
 
 bool plausibleSpan(const std::vector<double>& starts, std::size_t first, std::size_t last, std::uint32_t modules,
-                   std::uint32_t elements, bool openStart, bool openEnd, double& moduleWidth) {
-    return spanWithin(starts, first, last, modules, elements, kMergedElementsDivisor, kMaxElementModules, openStart,
+                   std::uint32_t elements, bool openStart, bool openEnd, double& moduleWidth, double widestModules) {
+    return spanWithin(starts, first, last, modules, elements, kMergedElementsDivisor, widestModules, openStart,
                       openEnd, moduleWidth);
 }
 

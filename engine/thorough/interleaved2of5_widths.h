@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/symbologies/interleaved2of5_table.h"
-#include "engine/thorough/two_width_grid.h"
+#include "engine/thorough/two_width_code.h"
 
 namespace vantry {
 
@@ -73,13 +73,22 @@ static_assert(kPairPatterns[38] == 0b1110000100);
 // found in other print. Its quiet zones are ten narrow units: inside a
 // symbol a wide space, three at most, must never stand for one.
 //
-// The start's bars are narrow with narrow spaces after them: blur merges them
-// with the first pair's first elements into one bar of up to nine and a half
-// units (a wide bar among them), or washes them out, the first pair's bar
-// then seen first. The stop ends with a narrow bar after a narrow space and
-// the wide bar, merged with the last pair's last bar and space up to nine
-// and a half units too; washed out, the wide bar is seen last. Either may
-// thin to half a unit.
+// With a hundred patterns for every pair and no check that every symbol
+// carries, some pattern matches almost any blurred stretch of print at 0.8:
+// a pair is read only where its pattern matches it at 0.9, and a grid's
+// ratio measured on pairs matching at 0.8 at least.
+//
+// The start's bars are narrow with narrow spaces after them, and a pair may
+// begin with six narrow elements ("77"): blur merges them all, and the wide
+// bar after them, into one bar of up to thirteen and a half units, or
+// washes the start out, the first pair's bar then seen first. The stop is a
+// wide bar and two narrow elements after a pair that may end with six
+// narrow ones: merged, eleven and a half units; washed out, the wide bar is
+// seen last. Either may thin to half a unit. Inside the symbol two pairs
+// may meet in twelve narrow elements ("33" then "77"): blurred together
+// with a wide bar beside them, fifteen and a half units. Blurred narrow
+// elements merge into elements about as wide as the quiet zone: it stands
+// out from them by half as much again, not twice.
 inline constexpr TwoWidthCode kI2of5Widths{
     .elementsPerCharacter = i2of5_widths_detail::kPairElements,
     .widePerCharacter = 4,
@@ -90,14 +99,27 @@ inline constexpr TwoWidthCode kI2of5Widths{
               .elements = 4,
               .wides = 0,
               .leastBarUnits = 0.5,
-              .mostBarUnits = 9.5,
+              .mostBarUnits = 13.5,
               .hiddenUnits = 4.0},
-    .stop = {.pattern = 0b100, .elements = 3, .wides = 1, .leastBarUnits = 0.5, .mostBarUnits = 9.5, .hiddenUnits = 2.0},
+    .stop = {.pattern = 0b100,
+             .elements = 3,
+             .wides = 1,
+             .leastBarUnits = 0.5,
+             .mostBarUnits = 11.5,
+             .hiddenUnits = 2.0},
     .minCharacters = 5,
     .leastRatio = 2.0,
     .mostRatio = 3.0,
     .quietUnits = 10.0,
+    .endContrast = 1.5,
+    .mostMergedUnits = 15.5,
+    .leastMatch = 0.9,
+    .leastLooseMatch = 0.8,
+    .weakEnds = true,
 };
-static_assert(alternatesThroughout(kI2of5Widths));
+static_assert(alternatesThroughout(kI2of5Widths) && kI2of5Widths.balancedCharacters());
+// Three pairs are 37 elements and 50 narrow units at the narrowest ratio.
+static_assert(kI2of5Widths.symbolElements(5) == 37 && kI2of5Widths.charactersOf(37.0) == 5.0);
+static_assert(kI2of5Widths.symbolUnits(5, 2.0) == 50.0 && kI2of5Widths.charactersIn(50.0, 2.0) == 5.0);
 
 }  // namespace vantry

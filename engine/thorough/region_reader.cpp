@@ -43,8 +43,13 @@ constexpr std::uint32_t kLinesBeforeGivingUp = 8;
 // blurred evenly reads on its middle lines if on any.
 constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
 // The Code 39 grid, dearer still (the ratio too is searched), on the
-// middle two lines.
+// middle two lines; the Interleaved 2 of 5 grid likewise.
 constexpr std::uint32_t kCode39GridLines = kLinesBeforeGivingUp / 4;
+constexpr std::uint32_t kI2of5GridLines = kCode39GridLines;
+// Once it has read there, it reads the symbol on further lines until it
+// has this many votes for it: enough to outweigh a few lines whose edges
+// read the bars otherwise.
+constexpr std::uint32_t kI2of5GridReads = kLinesBeforeGivingUp;
 // Lines run past the region's ends by this fraction of its length (and at
 // least this many pixels) to take in quiet zones and symbol ends the tiles
 // missed.
@@ -247,7 +252,7 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 
 // Reads profile_ (line k of the region), whose edges did not read, on a
 // grid of modules: EAN/UPC, EAN-13/UPC-A under heavy blur, Code 128, then
-// Code 39. The grid's drawing of the symbol is read as any line.
+// Code 39 and Interleaved 2 of 5. The grid's drawing of the symbol is read as any line.
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
     const std::uint32_t mask = options_->symbologyMask;
@@ -273,6 +278,15 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last) &&
         lineResult_.symbology == SYM_CODE39) {
         code39GridRead_ = true;
+        return true;
+    }
+    const bool i2of5Wanted = i2of5GridReads_ == 0 ? k < kI2of5GridLines : i2of5GridReads_ < kI2of5GridReads;
+    if ((mask & SYM_I2OF5) != 0 && i2of5Wanted &&
+        i2of5Grid_.read(profile_, starts_, openStart, openEnd, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last) &&
+        lineResult_.symbology == SYM_I2OF5) {
+        ++i2of5GridReads_;
+        i2of5Grid_.keepDrawn();
         return true;
     }
     return false;
@@ -375,6 +389,8 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     code128GridRead_ = false;
     heavyBlurRead_ = false;
     code39GridRead_ = false;
+    i2of5GridReads_ = 0;
+    i2of5Grid_.forget();
     for (SampledLine& line : sampled_) line.taken = false;
 
     const Reading* winner = nullptr;

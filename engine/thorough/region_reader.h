@@ -10,9 +10,11 @@
 #include "engine/thorough/code128_grid.h"
 #include "engine/thorough/code39_widths.h"
 #include "engine/thorough/geometry.h"
+#include "engine/thorough/interleaved2of5_widths.h"
 #include "engine/thorough/line_reader.h"
 #include "engine/thorough/module_grid.h"
 #include "engine/thorough/profile_sampler.h"
+#include "engine/thorough/two_width_grid.h"
 #include "engine/thorough/vote_table.h"
 #include "engine/types.h"
 
@@ -82,6 +84,8 @@ private:
     bool heavyBlurRead_ = false;    // the grid under heavy blur, on some line of the region
     TwoWidthGrid code39Grid_{kCode39Widths};
     bool code39GridRead_ = false;  // on some line of the region
+    TwoWidthGrid i2of5Grid_{kI2of5Widths};
+    std::uint32_t i2of5GridReads_ = 0;  // lines of the region it has read
     GridReading gridReading_;
     // The fitted positions of the first bar start and last bar end across
     // the bars as linear functions of the offset along them.

@@ -93,10 +93,14 @@ constexpr double kHalfUnit = 0.5;
 // between samples), at points this far apart in narrow units: enough for
 // the coarse look, and a wide bar is no dearer to fit than a narrow one.
 constexpr double kTableStep = 1.0 / 3.0;
-// The narrow bars blur washes out of an end pattern go with a narrow space each.
-constexpr double kHiddenStep = 2.0;
-// Narrow elements narrower than this many samples are not resolved.
-constexpr double kMinNarrowSamples = 1.2;
+// The ratio of an end pattern without wide elements.
+constexpr double kUnseenRatio = 0.0;
+// The characters of a code of balanced characters lie within this share of
+// the ink's darkness of each other (see SpanScreen::balanced) on a grid of
+// the right count: a grid misplaced by a unit moves a character's mean by
+// up to one unit of ink in fourteen or more, and noise and uneven light
+// move them a little.
+constexpr double kMostBalanceSpread = 0.15;
 // The coarse search steps the narrow width by this ratio at the middle
 // ratio; the fine one moves the edge up to half a narrow unit either way,
 // tries every ratio, moves the edge a step again, then the width by a few
@@ -127,10 +131,14 @@ constexpr std::int32_t kRatioSteps = 2;
 constexpr double kRatioCoarse = 0.2;
 constexpr double kRatioFine = 0.1;
 constexpr std::uint32_t kRatioCharacters = 4;
+// Codes with at least this many data patterns match them through a pattern
+// table: tabulating its places costs about what blurring a few dozen
+// patterns one by one does.
+constexpr std::uint32_t kTabledPatterns = 64;
+// A grid's first look (see weakEnds) reads this many.
+constexpr std::uint32_t kFirstLookCharacters = 2;
 // Ratios this far outside the printed range are not tried.
 constexpr double kRatioSlack = 0.2;
-// A grid whose characters are read loosely (to find its ratio) is given up at a character that matches no pattern even this well.
-constexpr double kLeastLooseCorrelation = 0.6;
 // A character is compared with its patterns over its own units, this much
 // of its neighbours on either side and the gap after it.
 constexpr double kCharacterMargin = 0.5;
@@ -150,8 +158,6 @@ constexpr std::uint32_t kDrawnNarrow = 32;
 constexpr std::uint32_t kDrawnQuietNarrows = 16;
 
 }  // namespace
-
-TwoWidthGrid::TwoWidthGrid(const TwoWidthCode& code) : code_(code) {}
 
 // The tables are made when a line first comes to be read: most readers
 // never read one.
@@ -214,17 +220,21 @@ double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, d
 
 // The narrow width, ratio and edge near `edge` at which an end pattern fits
 // best, for an end bar barWidth samples wide.
-TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth, double widest) {
+TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth, double widest,
+                                          const SpanScreen::Narrow& within) {
     EndFit best;
     const TwoWidthEnd& end = atStart ? code_.start : code_.stop;
-    const double least = std::max(kMinNarrowSamples, barWidth / end.mostBarUnits);
-    const double most = std::min(barWidth / end.leastBarUnits, widest);
+    const double least = std::max({kMinModuleSamples, barWidth / end.mostBarUnits, within.least});
+    const double most = std::min({barWidth / end.leastBarUnits, widest, within.most});
     const std::size_t ratios = startTables_.size();
     const std::size_t middle = ratios / 2;
     // Blur may have washed out the pattern's outermost narrow bars: the bar
-    // found may lie a bar and a space, or two, inside its outer edge.
+    // found may then lie hiddenUnits inside its outer edge.
     const double outwards = atStart ? -1.0 : 1.0;
-    for (double hidden = 0.0; hidden <= end.hiddenUnits; hidden += kHiddenStep) {
+    const std::array<double, 2> offsets = {0.0, end.hiddenUnits};
+    const std::size_t tries = end.hiddenUnits > 0.0 ? offsets.size() : 1;
+    for (std::size_t t = 0; t < tries; ++t) {
+        const double hidden = offsets[t];
         for (double n = least; n <= most; n *= kCoarseRatio) {
             const double at = edge + outwards * hidden * n;
             const double f = endFit(atStart, middle, at, n, kCoarsePointStride);
@@ -247,7 +257,10 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
     best.fit = endFit(atStart, middle, best.edge, best.narrow, 1);
     shiftEdge(kShiftSteps);
     const EndFit shiftedFirst = best;
-    for (std::size_t r = 0; r < ratios; ++r) {
+    // A pattern of narrow elements alone looks the same at every ratio:
+    // it tells none.
+    const bool showsRatio = end.wides > 0;
+    for (std::size_t r = 0; r < ratios && showsRatio; ++r) {
         if (r == middle) continue;
         const double f = endFit(atStart, r, shiftedFirst.edge, shiftedFirst.narrow, 1);
         if (f > best.fit) {
@@ -262,7 +275,7 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
         const double f = endFit(atStart, bestRatio, shifted.edge, n, 1);
         if (f > best.fit) best = {f, n, 0.0, shifted.edge};
     }
-    best.ratio = code_.leastRatio + static_cast<double>(bestRatio) * kRatioStep;
+    best.ratio = showsRatio ? code_.leastRatio + static_cast<double>(bestRatio) * kRatioStep : kUnseenRatio;
     return best;
 }
 
@@ -271,8 +284,9 @@ bool TwoWidthGrid::read(const std::vector<float>& profile, const std::vector<dou
     if (starts.size() < 4 || profile.size() < 4) return false;
     if (startTables_.empty()) tabulate();
     starts_ = &starts;
-    findEndBars(starts, openStart, openEnd, firstBars_, lastBars_);
+    findEndBars(starts, openStart, openEnd, firstBars_, lastBars_, code_.endContrast);
     if (firstBars_.empty() || lastBars_.empty()) return false;
+    if (code_.weakEnds) screen_.setLine(profile, starts);
     for (const bool reversed : {false, true}) {
         light_.assign(profile.begin(), profile.end());
         if (reversed) std::reverse(light_.begin(), light_.end());
@@ -305,92 +319,132 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
         const double room = head ? lastSample - outerEdge(bar, true) : outerEdge(bar, false);
         return std::min(open ? room : quiet / code_.quietUnits, room / kLeastSymbolUnits);
     };
-    // Each end is fitted when a pair first needs it: most pairs fail on
-    // their first end, and no tail is fitted before some head fits.
+    if (code_.weakEnds) {
+        screen_.setWay(reversed);
+        // The widest narrow width an end's fit may stretch its range to.
+        const double stretch = 1.0 + kFineSteps * kFineRatio;
+        headEnds_.clear();
+        for (const std::size_t bar : heads) {
+            headEnds_.push_back({bar, outerEdge(bar, true), stretch * widest(bar, true)});
+        }
+        tailEnds_.clear();
+        for (const std::size_t bar : tails) {
+            tailEnds_.push_back({bar, outerEdge(bar, false), stretch * widest(bar, false)});
+        }
+    }
+    listSpans(heads, tails, reversed);
+    // Each end is fitted when a span first needs it: most spans fail on
+    // their first end.
     headFitted_.assign(heads.size(), 0);
     tailFitted_.assign(tails.size(), 0);
     firstFits_.resize(heads.size());
     lastFits_.resize(tails.size());
-    for (std::size_t i = 0; i < heads.size(); ++i) {
-        for (std::size_t j = 0; j < tails.size(); ++j) {
-            if (reversed ? tails[j] >= heads[i] : tails[j] <= heads[i]) continue;
-            if (headFitted_[i] == 0) {
-                firstFits_[i] = fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true));
-                headFitted_[i] = 1;
+    for (const Span& span : spans_) {
+        const std::size_t i = span.head;
+        const std::size_t j = span.tail;
+        if (headFitted_[i] == 0) {
+            firstFits_[i] =
+                fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true), headNarrows_[i]);
+            headFitted_[i] = 1;
+        }
+        if (firstFits_[i].fit < kMinEndFit) continue;
+        if (tailFitted_[j] == 0) {
+            lastFits_[j] =
+                fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false), tailNarrows_[j]);
+            tailFitted_[j] = 1;
+        }
+        if (lastFits_[j].fit < kMinEndFit) continue;
+        const std::size_t firstBar = std::min(heads[i], tails[j]);
+        const std::size_t lastBar = std::max(heads[i], tails[j]);
+        if (readPair(firstFits_[i], lastFits_[j], span, firstBar, lastBar, openStart, openEnd, reading)) {
+            if (reversed) {
+                const double start = reading.start;
+                reading.start = lastSample - reading.end;
+                reading.end = lastSample - start;
+                std::reverse(reading.elements.items(), reading.elements.items() + reading.elements.count());
             }
-            if (firstFits_[i].fit < kMinEndFit) break;
-            if (tailFitted_[j] == 0) {
-                lastFits_[j] = fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false));
-                tailFitted_[j] = 1;
-            }
-            if (lastFits_[j].fit < kMinEndFit) continue;
-            const std::size_t firstBar = std::min(heads[i], tails[j]);
-            const std::size_t lastBar = std::max(heads[i], tails[j]);
-            if (readPair(firstFits_[i], lastFits_[j], firstBar, lastBar, openStart, openEnd, reading)) {
-                if (reversed) {
-                    const double start = reading.start;
-                    reading.start = lastSample - reading.end;
-                    reading.end = lastSample - start;
-                    std::reverse(reading.elements.items(), reading.elements.items() + reading.elements.count());
-                }
-                return true;
-            }
+            return true;
         }
     }
     return false;
 }
 
+// Lists the spans from a head to a tail after it, in the order they are
+// read: by head, then by tail. A code of balanced characters lists only
+// those its screen admits.
+void TwoWidthGrid::listSpans(const std::vector<std::size_t>& heads, const std::vector<std::size_t>& tails,
+                             bool reversed) {
+    spans_.clear();
+    const bool screened = code_.weakEnds;
+    // An end is fitted only at the narrow widths its admitted spans allow
+    // (from none, widened by each); unscreened, at any.
+    const SpanScreen::Narrow any;
+    const SpanScreen::Narrow none{any.most, any.least};
+    headNarrows_.assign(heads.size(), screened ? none : any);
+    tailNarrows_.assign(tails.size(), screened ? none : any);
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const std::size_t farthest = reversed ? tails.front() : tails.back();
+        if (reversed ? farthest >= heads[i] : farthest <= heads[i]) continue;  // no tail after it
+        if (screened) screen_.beginAt(headEnds_[i], farthest);
+        for (std::size_t j = 0; j < tails.size(); ++j) {
+            if (reversed ? tails[j] >= heads[i] : tails[j] <= heads[i]) continue;
+            Span span{i, j, {}};
+            if (screened) {
+                SpanScreen::Narrow narrow;
+                if (!screen_.admits(tailEnds_[j], span.light, narrow)) continue;
+                headNarrows_[i].take(narrow);
+                tailNarrows_[j].take(narrow);
+            }
+            spans_.push_back(span);
+        }
+    }
+}
+
 // Reads a symbol between a start and a stop that fit their patterns: for
 // each character count whose narrow width lies near the ends', the ratio
 // at which the grid's known elements fit best, then the characters.
-bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t firstBar, std::size_t lastBar,
-                            bool openStart, bool openEnd, GridReading& reading) {
+bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, const Span& between, std::size_t firstBar,
+                            std::size_t lastBar, bool openStart, bool openEnd, GridReading& reading) {
     const double span = last.edge - first.edge;
     if (span <= 0.0) return false;
     if (std::fabs(first.narrow - last.narrow) > kEndAgreement * std::max(first.narrow, last.narrow)) return false;
-    if (std::fabs(first.ratio - last.ratio) > kRatioAgreement) return false;
-    const double ratio = 0.5 * (first.ratio + last.ratio);
+    const bool firstRatio = first.ratio != kUnseenRatio;
+    const bool lastRatio = last.ratio != kUnseenRatio;
+    if (firstRatio && lastRatio && std::fabs(first.ratio - last.ratio) > kRatioAgreement) return false;
+    const double ratio = firstRatio && lastRatio ? 0.5 * (first.ratio + last.ratio)
+                         : firstRatio           ? first.ratio
+                         : lastRatio            ? last.ratio
+                                                : 0.5 * (code_.leastRatio + code_.mostRatio);
     const double narrow = 0.5 * (first.narrow + last.narrow);
     const auto countAt = [&](double n) { return code_.charactersIn(span / n, ratio); };
     const double fewest = std::ceil(countAt(narrow * (1.0 + kCountTolerance)));
     const double most = std::floor(countAt(narrow * (1.0 - kCountTolerance)));
     if (most < code_.minCharacters) return false;
+    const bool known = kept_.characters > 0;
     for (auto k = static_cast<std::uint32_t>(std::max<double>(fewest, code_.minCharacters));
          k <= static_cast<std::uint32_t>(most); ++k) {
+        if (known && k != kept_.characters) continue;
         // The line's edges must allow the count (the cheaper test first);
         // then the frame: on equal characters the gaps lie where they lie
         // whatever the ratio, so it tells the count, not the ratio.
         const double frameUnits = code_.symbolUnits(k, ratio);
         double drawnNarrow = 0.0;
         if (!plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(frameUnits)),
-                           code_.symbolElements(k), openStart, openEnd, drawnNarrow)) {
+                           code_.symbolElements(k), openStart, openEnd, drawnNarrow, code_.mostMergedUnits)) {
             continue;
         }
         setGrid(first.edge, last.edge, frameUnits);
+        if (code_.weakEnds && !screen_.balanced(between.light, origin_, scale_, k, ratio, kMostBalanceSpread)) {
+            continue;
+        }
         const double frame = gridFit(k, ratio);
         if (frame < kMinGridFit) continue;
-        // The ratio is what the first characters read best at: a wrong one
-        // misplaces the wide elements in every character.
-        double bestScore = -2.0;
-        double bestRatio = 0.0;
-        const auto tryRatio = [&](double r) {
-            if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
-            const double units = code_.symbolUnits(k, r);
-            if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
-            setGrid(first.edge, last.edge, units);
-            double worst = 0.0;
-            double mean = 0.0;
-            if (!readCharacters(k, r, kFitBlur, kRatioCharacters, worst, mean)) return;
-            if (mean > bestScore) {
-                bestScore = mean;
-                bestRatio = r;
-            }
-        };
-        for (std::int32_t s = -kRatioSteps; s <= kRatioSteps; ++s) tryRatio(ratio + s * kRatioCoarse);
-        if (bestScore < kMinPatternCorrelation) continue;
-        const double coarse = bestRatio;
-        tryRatio(coarse - kRatioFine);
-        tryRatio(coarse + kRatioFine);
+        // Ends that fit almost any edge leave many grids on print: each is
+        // given a first look, its first characters at the ends' ratio,
+        // before ratios are searched (a symbol read before needs none).
+        if (code_.weakEnds && !known && !firstLook(k, ratio, first.edge, last.edge)) continue;
+        const double bestRatio = known ? knownRatio(k, span, narrow) : searchRatio(k, ratio, span, narrow, first, last);
+        if (bestRatio <= 0.0) continue;
         const double units = code_.symbolUnits(k, bestRatio);
         double startEdge = first.edge;
         double stopEdge = last.edge;
@@ -398,16 +452,20 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
         setGrid(startEdge, stopEdge, units);
         bool found = false;
         double worst = 0.0;
+        double bestSigma = 0.0;
         for (const double sigma : kPatternBlurs) {
+            if (known && sigma != kept_.sigma) continue;
             double triedWorst = 0.0;
             double mean = 0.0;
             if (readCharacters(k, bestRatio, sigma, 0, triedWorst, mean) && (!found || triedWorst > worst)) {
                 found = true;
                 worst = triedWorst;
+                bestSigma = sigma;
                 bestRead_ = read_;
             }
         }
         if (!found) continue;
+        drawn_ = {k, bestRatio, bestSigma};
         draw(bestRatio, reading);
         reading.start = startEdge;
         reading.end = stopEdge;
@@ -415,6 +473,49 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, std::size_t
         return true;
     }
     return false;
+}
+
+// A grid's first look: whether its first characters match their patterns
+// loosely at this ratio, on the grid the ends give.
+bool TwoWidthGrid::firstLook(std::uint32_t characters, double ratio, double start, double stop) {
+    setGrid(start, stop, code_.symbolUnits(characters, ratio));
+    double worst = 0.0;
+    double mean = 0.0;
+    return readCharacters(characters, ratio, kFitBlur, kFirstLookCharacters, worst, mean);
+}
+
+// The ratio at which a grid's first characters read best: a wrong one
+// misplaces the wide elements in every character. Coarse steps about the
+// ends' ratio, then a fine step either side of the best; 0 when none reads.
+double TwoWidthGrid::searchRatio(std::uint32_t characters, double ratio, double span, double narrow,
+                                 const EndFit& first, const EndFit& last) {
+    double bestScore = -2.0;
+    double bestRatio = 0.0;
+    const auto tryRatio = [&](double r) {
+        if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
+        const double units = code_.symbolUnits(characters, r);
+        if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
+        setGrid(first.edge, last.edge, units);
+        double worst = 0.0;
+        double mean = 0.0;
+        if (!readCharacters(characters, r, kFitBlur, kRatioCharacters, worst, mean)) return;
+        if (mean > bestScore) {
+            bestScore = mean;
+            bestRatio = r;
+        }
+    };
+    for (std::int32_t s = -kRatioSteps; s <= kRatioSteps; ++s) tryRatio(ratio + s * kRatioCoarse);
+    if (bestScore < kMinPatternCorrelation) return 0.0;
+    const double coarse = bestRatio;
+    tryRatio(coarse - kRatioFine);
+    tryRatio(coarse + kRatioFine);
+    return bestRatio;
+}
+
+// The ratio of the symbol a line has read, where its grid fits these ends.
+double TwoWidthGrid::knownRatio(std::uint32_t characters, double span, double narrow) const {
+    const double units = code_.symbolUnits(characters, kept_.ratio);
+    return std::fabs(span / units - narrow) > kCountTolerance * narrow ? 0.0 : kept_.ratio;
 }
 
 // Moves the start's and the stop's outer edges (in samples) to where, on a
@@ -562,6 +663,7 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
         code_.start.elements == elements && code_.start.wides == code_.widePerCharacter;
     const double stride = startIsCharacter ? u : code_.strideUnits(ratio);
     const double firstOffset = u - stride;
+    const bool tabled = code_.dataCharacters >= kTabledPatterns;
     for (std::uint32_t c = 1; c < last; ++c) {
         const double nominal = c * stride + firstOffset;
         const std::size_t tail = known_.size() > kTailSteps ? known_.size() - kTailSteps : 0;
@@ -578,21 +680,7 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
             double shiftBest = -2.0;
             double shiftSecond = -2.0;
             std::uint16_t shiftPattern = 0;
-            for (std::uint32_t p = 0; p < code_.dataCharacters; ++p) {
-                const std::uint16_t pattern = code_.patterns[p];
-                trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
-                double l = light;
-                const double end = appendCharacter(trial_, l, pattern, elements, ratio, at);
-                if (lastData) {
-                    stepTo(trial_, l, kSpaceLight, end);
-                    const double stopEnd =
-                        appendCharacter(trial_, l, code_.stop.pattern, code_.stop.elements, ratio, end + gap);
-                    stepTo(trial_, l, kSpaceLight, stopEnd);
-                } else {
-                    nextCharacterSteps(code_, l, end, trial_);
-                }
-                if (p == 0) takeWindow(at - kCharacterMargin, end + gap + kCharacterMargin);
-                const double r = windowCorrelation(before, trial_, sigma);
+            const auto consider = [&](std::uint16_t pattern, double r) {
                 if (r > shiftBest) {
                     shiftSecond = shiftBest;
                     shiftBest = r;
@@ -600,6 +688,11 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
                 } else if (r > shiftSecond) {
                     shiftSecond = r;
                 }
+            };
+            if (tabled) {
+                matchTabled(tail, before, light, at, ratio, sigma, lastData, consider);
+            } else {
+                matchEach(tail, before, light, at, ratio, sigma, lastData, consider);
             }
             if (shiftBest > best) {
                 best = shiftBest;
@@ -609,10 +702,10 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
             }
         }
         u = bestAt;
-        if (strict && (best < kMinPatternCorrelation || best - second < kMinPatternMargin)) return false;
+        if (strict && (best < code_.leastMatch || best - second < kMinPatternMargin)) return false;
         // Measuring a grid, one on which some character matches nothing is
         // given up at once.
-        if (!strict && best < kLeastLooseCorrelation) return false;
+        if (!strict && best < code_.leastLooseMatch) return false;
         worst = std::min(worst, best);
         mean += best;
         u = appendCharacter(known_, light, bestPattern, elements, ratio, u);
@@ -623,6 +716,70 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
     read_.push_back(code_.stop.pattern);
     mean /= last - 1;
     return true;
+}
+
+// Matches every data pattern with a character beginning at unit `at` (the
+// steps before it from known_[tail] on, the light before those `before`,
+// the light where it begins `light`), each pattern blurred in turn, handing
+// each pattern and its correlation to consider.
+template <typename Consider>
+void TwoWidthGrid::matchEach(std::size_t tail, double before, double light, double at, double ratio, double sigma,
+                             bool lastData, const Consider& consider) {
+    const double gap = code_.gapUnits;
+    for (std::uint32_t p = 0; p < code_.dataCharacters; ++p) {
+        const std::uint16_t pattern = code_.patterns[p];
+        trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
+        double l = light;
+        const double end = appendCharacter(trial_, l, pattern, code_.elementsPerCharacter, ratio, at);
+        if (lastData) {
+            stepTo(trial_, l, kSpaceLight, end);
+            const double stopEnd =
+                appendCharacter(trial_, l, code_.stop.pattern, code_.stop.elements, ratio, end + gap);
+            stepTo(trial_, l, kSpaceLight, stopEnd);
+        } else {
+            nextCharacterSteps(code_, l, end, trial_);
+        }
+        if (p == 0) takeWindow(at - kCharacterMargin, end + gap + kCharacterMargin);
+        consider(pattern, windowCorrelation(before, trial_, sigma));
+    }
+}
+
+// Matches every data pattern with a character beginning at unit `at` (the
+// steps before it from known_[tail] on, the light before those `before`,
+// the light where it begins `light`) through the pattern table, handing
+// each pattern and its correlation to consider.
+template <typename Consider>
+void TwoWidthGrid::matchTabled(std::size_t tail, double before, double light, double at, double ratio, double sigma,
+                               bool lastData, const Consider& consider) {
+    const double end = at + code_.characterUnits(ratio);
+    const double gap = code_.gapUnits;
+    takeWindow(at - kCharacterMargin, end + gap + kCharacterMargin);
+    if (seen_.size() < kMinWindowSamples) return;
+    // What every pattern shows: the steps before, the character as one bar
+    // turning to its last element's light at its end, and what follows it.
+    trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
+    stepTo(trial_, light, kBarLight, at);
+    light = code_.endsWithBar() ? kBarLight : kSpaceLight;
+    if (lastData) {
+        stepTo(trial_, light, kSpaceLight, end);
+        const double stopEnd =
+            appendCharacter(trial_, light, code_.stop.pattern, code_.stop.elements, ratio, end + gap);
+        stepTo(trial_, light, kSpaceLight, stopEnd);
+    } else {
+        nextCharacterSteps(code_, light, end, trial_);
+    }
+    blurredLights(shares_, before, trial_, sigma, units_, common_);
+    double mean = 0.0;
+    for (const double v : seen_) mean += v;
+    mean /= static_cast<double>(seen_.size());
+    double spread = 0.0;
+    centred_.clear();
+    for (const double v : seen_) {
+        centred_.push_back(v - mean);
+        spread += (v - mean) * (v - mean);
+    }
+    table_.tabulate(shares_, units_, at, ratio, kSharesPerDeviation / sigma, centred_, common_);
+    for (std::uint32_t p = 0; p < code_.dataCharacters; ++p) consider(code_.patterns[p], table_.correlation(p, spread));
 }
 
 // Draws the characters read as clean elements between quiet zones, in the

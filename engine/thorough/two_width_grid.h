@@ -13,6 +13,15 @@
 // characters found are drawn as clean elements for the symbology's own
 // decoder to check and read as any other line: the reader never decides a
 // symbol alone.
+//
+// Interleaved 2 of 5's start and stop fit almost any blurred edge of print,
+// and its hundred pairs some stretch of almost any print. Its spans are
+// screened on the line's edges and light before any end is fitted (see
+// SpanScreen), a grid's pairs must be balanced on it and its first pairs
+// match at the ends' ratio before ratios are searched, and the pairs are
+// matched through a table of their edges' places (see PatternTable). Once a
+// line of a region has read a symbol, the others read it at its count,
+// ratio and blur.
 #pragma once
 
 #include <cstddef>
@@ -22,85 +31,15 @@
 
 #include "engine/thorough/grid_reading.h"
 #include "engine/thorough/light_steps.h"
+#include "engine/thorough/pattern_table.h"
+#include "engine/thorough/span_screen.h"
+#include "engine/thorough/two_width_code.h"
 
 namespace vantry {
 
-// A start or stop pattern: its elements (the first a bar) and their wide
-// flags. Blur may thin the pattern's outer bar to leastBarUnits narrow units,
-// or merge it with the elements beside it into one bar of up to mostBarUnits;
-// or wash out its outer narrow bars, so that the outermost bar seen lies up
-// to hiddenUnits inside the pattern's outer edge.
-struct TwoWidthEnd {
-    std::uint16_t pattern = 0;  // the first element in the highest bit
-    std::uint32_t elements = 0;
-    std::uint32_t wides = 0;
-    double leastBarUnits = 0.0;
-    double mostBarUnits = 0.0;
-    double hiddenUnits = 0.0;
-
-    // The pattern's width in narrow units at a wide/narrow ratio.
-    constexpr double units(double ratio) const { return elements + wides * (ratio - 1.0); }
-};
-
-// What the reader needs to know of a two-width symbology whose characters
-// all have the same width: so many elements (the first a bar), so many of
-// them wide, gapUnits narrow units of light between characters (none when
-// the characters run on, each ending in a space), and a start and stop
-// pattern of their own.
-struct TwoWidthCode {
-    std::uint32_t elementsPerCharacter = 0;
-    std::uint32_t widePerCharacter = 0;
-    std::uint32_t gapUnits = 0;
-    // Wide flags of each character's elements, the first element in the
-    // highest bit; data characters first.
-    std::span<const std::uint16_t> patterns;
-    std::uint32_t dataCharacters = 0;  // patterns[0, dataCharacters) are data
-    TwoWidthEnd start;
-    TwoWidthEnd stop;
-    std::uint32_t minCharacters = 0;   // start and stop included
-    double leastRatio = 0.0;           // wide/narrow ratios printed
-    double mostRatio = 0.0;
-    double quietUnits = 0.0;           // narrow units of quiet zone, unless cut by the image border
-
-    // A character's width in narrow units, and with its gap.
-    constexpr double characterUnits(double ratio) const {
-        return elementsPerCharacter + widePerCharacter * (ratio - 1.0);
-    }
-    constexpr double strideUnits(double ratio) const { return characterUnits(ratio) + gapUnits; }
-    // A symbol's width from the start's outer edge to the stop's, for
-    // `characters` characters counting the start and stop.
-    constexpr double symbolUnits(std::uint32_t characters, double ratio) const {
-        return characters * strideUnits(ratio) - gapUnits + (start.units(ratio) - characterUnits(ratio)) +
-               (stop.units(ratio) - characterUnits(ratio));
-    }
-    // How many characters (the start and stop counted) a symbol this many
-    // units wide holds: symbolUnits solved for them.
-    constexpr double charactersIn(double units, double ratio) const {
-        return (units + gapUnits - (start.units(ratio) - characterUnits(ratio)) -
-                (stop.units(ratio) - characterUnits(ratio))) /
-               strideUnits(ratio);
-    }
-    // Its elements from the start's first bar to the stop's last.
-    constexpr std::uint32_t symbolElements(std::uint32_t characters) const {
-        const std::uint32_t gaps = gapUnits > 0 ? characters - 1 : 0;
-        return start.elements + (characters - 2) * elementsPerCharacter + stop.elements + gaps;
-    }
-    // Whether a character ends with a bar (an odd count of elements, which
-    // only a gap may follow) or with a space.
-    constexpr bool endsWithBar() const { return elementsPerCharacter % 2 == 1; }
-};
-
-// Elements alternate across the whole symbol: characters that end with a
-// bar have a gap after them, those that end with a space have none, and the
-// start ends like a character.
-constexpr bool alternatesThroughout(const TwoWidthCode& code) {
-    return code.endsWithBar() == (code.gapUnits > 0) && (code.start.elements % 2 == 1) == code.endsWithBar() &&
-           code.stop.elements % 2 == 1;
-}
-
 class TwoWidthGrid {
 public:
-    explicit TwoWidthGrid(const TwoWidthCode& code);
+    explicit TwoWidthGrid(const TwoWidthCode& code) : code_(code), screen_(code), table_(code) {}
 
     // Reads one symbol from profile (light high for dark bars), whose edges
     // (starts[i] is where element i begins, element 0 light) mark the
@@ -109,6 +48,12 @@ public:
     // profile's order.
     bool read(const std::vector<float>& profile, const std::vector<double>& starts, bool openStart, bool openEnd,
               GridReading& reading);
+
+    // A region's lines cross one symbol: once a line has read the symbol
+    // drawn last, the others are read at its count, ratio and blur alone,
+    // until the reader forgets it.
+    void keepDrawn() { kept_ = drawn_; }
+    void forget() { kept_ = {}; }
 
     // One end's fit: how well, at which narrow width and ratio, and where
     // its outer edge lies (in samples).
@@ -122,11 +67,24 @@ public:
 private:
     void tabulate();
     bool readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading);
-    EndFit fitEnd(bool atStart, double edge, double barWidth, double widest);
+    EndFit fitEnd(bool atStart, double edge, double barWidth, double widest, const SpanScreen::Narrow& within);
     double endInside() const;
     double endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow, std::size_t every);
-    bool readPair(const EndFit& first, const EndFit& last, std::size_t firstBar, std::size_t lastBar, bool openStart,
-                  bool openEnd, GridReading& reading);
+    // A head and a tail that may frame a symbol, by their indices among the
+    // way's heads and tails; for a code of balanced characters, with the
+    // light of its paper and of its darkest sample.
+    struct Span {
+        std::size_t head = 0;
+        std::size_t tail = 0;
+        SpanScreen::Light light;
+    };
+    void listSpans(const std::vector<std::size_t>& heads, const std::vector<std::size_t>& tails, bool reversed);
+    bool firstLook(std::uint32_t characters, double ratio, double start, double stop);
+    double searchRatio(std::uint32_t characters, double ratio, double span, double narrow, const EndFit& first,
+                       const EndFit& last);
+    double knownRatio(std::uint32_t characters, double span, double narrow) const;
+    bool readPair(const EndFit& first, const EndFit& last, const Span& between, std::size_t firstBar,
+                  std::size_t lastBar, bool openStart, bool openEnd, GridReading& reading);
     bool readCharacters(std::uint32_t characters, double ratio, double sigma, std::uint32_t loosely, double& worst,
                         double& mean);
     double gridFit(std::uint32_t characters, double ratio);
@@ -137,6 +95,12 @@ private:
     void setGrid(double first, double last, double units);
     double unitAt(double sample) const;
     double sampleAt(double unit) const;
+    template <typename Consider>
+    void matchEach(std::size_t tail, double before, double light, double at, double ratio, double sigma,
+                   bool lastData, const Consider& consider);
+    template <typename Consider>
+    void matchTabled(std::size_t tail, double before, double light, double at, double ratio, double sigma,
+                     bool lastData, const Consider& consider);
     void draw(double ratio, GridReading& reading) const;
 
     TwoWidthCode code_;
@@ -157,6 +121,22 @@ private:
     std::vector<EndFit> lastFits_;
     std::vector<std::uint8_t> headFitted_;  // whether firstFits_[i] (lastFits_[j]) holds a fit yet
     std::vector<std::uint8_t> tailFitted_;
+    std::vector<Span> spans_;
+    // A code of balanced characters screens its spans before fitting ends.
+    SpanScreen screen_;
+    std::vector<SpanScreen::End> headEnds_;
+    std::vector<SpanScreen::End> tailEnds_;
+    std::vector<SpanScreen::Narrow> headNarrows_;  // the narrow widths each end's spans allow
+    std::vector<SpanScreen::Narrow> tailNarrows_;
+    // A symbol's count (start and stop included), ratio and blur: the last
+    // drawn, and the one kept (none while its count is 0).
+    struct Drawn {
+        std::uint32_t characters = 0;
+        double ratio = 0.0;
+        double sigma = 0.0;
+    };
+    Drawn drawn_;
+    Drawn kept_;
     // The grid: unit u lies at sample origin_ + scale_ u.
     double origin_ = 0.0;
     double scale_ = 0.0;
@@ -169,6 +149,9 @@ private:
     std::vector<double> seen_;
     std::vector<double> units_;
     std::vector<double> expected_;
+    PatternTable table_;            // for codes of many patterns (see kTabledPatterns)
+    std::vector<double> common_;
+    std::vector<double> centred_;
 };
 
 }  // namespace vantry

@@ -1,0 +1,127 @@
+// What the two-width grid reader needs to know of a symbology of narrow and
+// wide elements whose characters all have the same width: its characters,
+// its start and stop, its ratios and its quiet zone.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/thorough/end_bars.h"
+
+namespace vantry {
+
+// A start or stop pattern: its elements (the first a bar) and their wide
+// flags. Blur may thin the pattern's outer bar to leastBarUnits narrow units,
+// or merge it with the elements beside it into one bar of up to mostBarUnits;
+// or wash out its outer narrow bars, so that the outermost bar seen lies
+// hiddenUnits inside the pattern's outer edge.
+struct TwoWidthEnd {
+    std::uint16_t pattern = 0;  // the first element in the highest bit
+    std::uint32_t elements = 0;
+    std::uint32_t wides = 0;
+    double leastBarUnits = 0.0;
+    double mostBarUnits = 0.0;
+    double hiddenUnits = 0.0;
+
+    // The pattern's width in narrow units at a wide/narrow ratio.
+    constexpr double units(double ratio) const { return elements + wides * (ratio - 1.0); }
+};
+
+// What the reader needs to know of a two-width symbology whose characters
+// all have the same width: so many elements (the first a bar), so many of
+// them wide, gapUnits narrow units of light between characters (none when
+// the characters run on, each ending in a space), and a start and stop
+// pattern of their own.
+struct TwoWidthCode {
+    std::uint32_t elementsPerCharacter = 0;
+    std::uint32_t widePerCharacter = 0;
+    std::uint32_t gapUnits = 0;
+    // Wide flags of each character's elements, the first element in the
+    // highest bit; data characters first.
+    std::span<const std::uint16_t> patterns;
+    std::uint32_t dataCharacters = 0;  // patterns[0, dataCharacters) are data
+    TwoWidthEnd start;
+    TwoWidthEnd stop;
+    std::uint32_t minCharacters = 0;   // start and stop included
+    double leastRatio = 0.0;           // wide/narrow ratios printed
+    double mostRatio = 0.0;
+    double quietUnits = 0.0;           // narrow units of quiet zone, unless cut by the image border
+    // A quiet zone is this many times as wide as the elements beside it,
+    // blur merging them (see findEndBars), and none of those spans more
+    // units than this.
+    double endContrast = kEndContrast;
+    double mostMergedUnits = kMaxElementModules;
+    // A character is read when its pattern matches it at least this well,
+    // and a grid's ratio measured on characters each matching at least
+    // leastLooseMatch: the more patterns a code has, the better some one of
+    // them matches any blurred stretch of print.
+    double leastMatch = 0.0;
+    double leastLooseMatch = 0.0;
+    // The start and stop fit almost any blurred edge (Interleaved 2 of 5's
+    // start is four narrow elements): spans are screened on the line's edges
+    // and light before any end is fitted, a grid's characters must be
+    // balanced on it, and each grid is given a first look before its ratios
+    // are searched. The screens need balanced characters.
+    bool weakEnds = false;
+
+    // A character's width in narrow units, and with its gap.
+    constexpr double characterUnits(double ratio) const {
+        return elementsPerCharacter + widePerCharacter * (ratio - 1.0);
+    }
+    constexpr double strideUnits(double ratio) const { return characterUnits(ratio) + gapUnits; }
+    // A symbol's width from the start's outer edge to the stop's, for
+    // `characters` characters counting the start and stop.
+    constexpr double symbolUnits(std::uint32_t characters, double ratio) const {
+        return characters * strideUnits(ratio) - gapUnits + (start.units(ratio) - characterUnits(ratio)) +
+               (stop.units(ratio) - characterUnits(ratio));
+    }
+    // How many characters (the start and stop counted) a symbol this many
+    // units wide holds: symbolUnits solved for them.
+    constexpr double charactersIn(double units, double ratio) const {
+        return (units + gapUnits - (start.units(ratio) - characterUnits(ratio)) -
+                (stop.units(ratio) - characterUnits(ratio))) /
+               strideUnits(ratio);
+    }
+    // How many characters (the start and stop counted) a symbol of this
+    // many elements holds: symbolElements solved for them.
+    constexpr double charactersOf(double elements) const {
+        const double gapElements = gapUnits > 0 ? 1.0 : 0.0;
+        return (elements - start.elements - stop.elements + 2.0 * elementsPerCharacter + gapElements) /
+               (elementsPerCharacter + gapElements);
+    }
+    // Its elements from the start's first bar to the stop's last.
+    constexpr std::uint32_t symbolElements(std::uint32_t characters) const {
+        const std::uint32_t gaps = gapUnits > 0 ? characters - 1 : 0;
+        return start.elements + (characters - 2) * elementsPerCharacter + stop.elements + gaps;
+    }
+    // Whether every character is as much bar as space at any ratio (an
+    // Interleaved 2 of 5 pair: five bars and five spaces, two of each wide).
+    constexpr bool balancedCharacters() const {
+        if (elementsPerCharacter % 2 != 0) return false;
+        const std::uint32_t halfElements = elementsPerCharacter / 2;
+        for (const std::uint16_t pattern : patterns) {
+            std::uint32_t wideBars = 0;
+            std::uint32_t wideSpaces = 0;
+            for (std::uint32_t e = 0; e < elementsPerCharacter; ++e) {
+                if (((pattern >> (elementsPerCharacter - 1 - e)) & 1u) == 0) continue;
+                if (e % 2 == 0) ++wideBars;
+                else ++wideSpaces;
+            }
+            if (wideBars != wideSpaces || wideBars > halfElements) return false;
+        }
+        return true;
+    }
+    // Whether a character ends with a bar (an odd count of elements, which
+    // only a gap may follow) or with a space.
+    constexpr bool endsWithBar() const { return elementsPerCharacter % 2 == 1; }
+};
+
+// Elements alternate across the whole symbol: characters that end with a
+// bar have a gap after them, those that end with a space have none, and the
+// start ends like a character.
+constexpr bool alternatesThroughout(const TwoWidthCode& code) {
+    return code.endsWithBar() == (code.gapUnits > 0) && (code.start.elements % 2 == 1) == code.endsWithBar() &&
+           code.stop.elements % 2 == 1;
+}
+
+}  // namespace vantry
