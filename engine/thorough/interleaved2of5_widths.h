@@ -81,7 +81,8 @@ static_assert(kPairPatterns[38] == 0b1110000100);
 // The start's bars are narrow with narrow spaces after them, and a pair may
 // begin with six narrow elements ("77"): blur merges them all, and the wide
 // bar after them, into one bar of up to thirteen and a half units, or
-// washes the start out, the first pair's bar then seen first. The stop is a
+// washes them out, the first pair's first wide bar then seen first, ten
+// units in at most. The stop is a
 // wide bar and two narrow elements after a pair that may end with six
 // narrow ones: merged, eleven and a half units; washed out, the wide bar is
 // seen last. Either may thin to half a unit. Inside the symbol two pairs
@@ -100,7 +101,7 @@ inline constexpr TwoWidthCode kI2of5Widths{
               .wides = 0,
               .leastBarUnits = 0.5,
               .mostBarUnits = 13.5,
-              .hiddenUnits = 4.0},
+              .hiddenUnits = 10.0},
     .stop = {.pattern = 0b100,
              .elements = 3,
              .wides = 1,

@@ -29,6 +29,9 @@ constexpr double kUnitsSlack = 0.25;
 // than on a fitted one, its ends and ratio being unfitted.
 constexpr double kMostRoughSpread = 0.2;
 constexpr double kNoShare = 1e300;
+// The rough grids take the ends' washed out narrow elements in pairs, a bar
+// and a space: a unit from the truth at most, which the balance bears.
+constexpr double kHiddenStep = 2.0;
 
 }  // namespace
 
@@ -117,15 +120,17 @@ bool SpanScreen::fitsGeometry(const End& tail, std::size_t distance, Narrow& nar
 // balanced characters: the grid is rough, the ratio the middle of the
 // printed range and the ends unfitted, but a character's mean light moves
 // little for a unit's misplacement.
-bool SpanScreen::balancedSomewhere(const End& tail, const Counts& counts, const Light& light) const {
+bool SpanScreen::balancedSomewhere(const End& tail, const Counts& counts, const Narrow& allowed,
+                                   const Light& light) const {
     const double length = tail.edge - head_.edge;
     const double ratio = 0.5 * (code_.leastRatio + code_.mostRatio);
     for (double k = counts.fewest; k <= counts.most; k += 1.0) {
         const auto characters = static_cast<std::uint32_t>(k);
         const double units = code_.symbolUnits(characters, ratio);
-        for (const double startHidden : {0.0, code_.start.hiddenUnits}) {
-            for (const double stopHidden : {0.0, code_.stop.hiddenUnits}) {
+        for (double startHidden = 0.0; startHidden <= code_.start.hiddenUnits; startHidden += kHiddenStep) {
+            for (double stopHidden = 0.0; stopHidden <= code_.stop.hiddenUnits; stopHidden += kHiddenStep) {
                 const double narrow = length / (units - startHidden - stopHidden);
+                if (narrow < allowed.least || narrow > allowed.most) continue;
                 const double origin = head_.edge - startHidden * narrow;
                 if (balanced(light, origin, narrow, characters, ratio, kMostRoughSpread)) return true;
             }
@@ -173,7 +178,7 @@ bool SpanScreen::admits(const End& tail, Light& light, Narrow& narrow) const {
     const double ink = light.paper - light.darkest;
     if (ink <= 0.0) return false;
     if (light.paper - mean(head_.edge, tail.edge) < kLeastDarkShare * ink) return false;
-    return balancedSomewhere(tail, counts, light);
+    return balancedSomewhere(tail, counts, narrow, light);
 }
 
 }  // namespace vantry

@@ -93,7 +93,7 @@ private:
         double most = 0.0;
     };
     bool fitsGeometry(const End& tail, std::size_t distance, Narrow& narrow, Counts& counts) const;
-    bool balancedSomewhere(const End& tail, const Counts& counts, const Light& light) const;
+    bool balancedSomewhere(const End& tail, const Counts& counts, const Narrow& allowed, const Light& light) const;
     double paperBeside(std::size_t bar, bool head) const;
     double widthOf(std::size_t element) const { return (*starts_)[element + 1] - (*starts_)[element]; }
 

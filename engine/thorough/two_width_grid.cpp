@@ -93,6 +93,8 @@ constexpr double kHalfUnit = 0.5;
 // between samples), at points this far apart in narrow units: enough for
 // the coarse look, and a wide bar is no dearer to fit than a narrow one.
 constexpr double kTableStep = 1.0 / 3.0;
+// Narrow elements wash out in pairs, a bar and a space.
+constexpr double kHiddenStep = 2.0;
 // The ratio of an end pattern without wide elements.
 constexpr double kUnseenRatio = 0.0;
 // The characters of a code of balanced characters lie within this share of
@@ -228,13 +230,11 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
     const double most = std::min({barWidth / end.leastBarUnits, widest, within.most});
     const std::size_t ratios = startTables_.size();
     const std::size_t middle = ratios / 2;
-    // Blur may have washed out the pattern's outermost narrow bars: the bar
-    // found may then lie hiddenUnits inside its outer edge.
+    // Blur may have washed out the pattern's outermost narrow elements: the
+    // bar found may then lie a narrow bar and space or more inside its
+    // outer edge, up to hiddenUnits.
     const double outwards = atStart ? -1.0 : 1.0;
-    const std::array<double, 2> offsets = {0.0, end.hiddenUnits};
-    const std::size_t tries = end.hiddenUnits > 0.0 ? offsets.size() : 1;
-    for (std::size_t t = 0; t < tries; ++t) {
-        const double hidden = offsets[t];
+    for (double hidden = 0.0; hidden <= end.hiddenUnits; hidden += kHiddenStep) {
         for (double n = least; n <= most; n *= kCoarseRatio) {
             const double at = edge + outwards * hidden * n;
             const double f = endFit(atStart, middle, at, n, kCoarsePointStride);
@@ -354,9 +354,25 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
             tailFitted_[j] = 1;
         }
         if (lastFits_[j].fit < kMinEndFit) continue;
+        // An end of narrow elements alone shows no ratio, and under blur
+        // hardly its narrow width: where it disagrees with the other end's,
+        // it is fitted again at that one's.
+        EndFit first = firstFits_[i];
+        EndFit last = lastFits_[j];
+        if (!narrowsAgree(first, last)) {
+            if (code_.start.wides == 0) {
+                first = fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true),
+                               about(last.narrow, headNarrows_[i]));
+                if (first.fit < kMinEndFit) continue;
+            } else if (code_.stop.wides == 0) {
+                last = fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false),
+                              about(first.narrow, tailNarrows_[j]));
+                if (last.fit < kMinEndFit) continue;
+            }
+        }
         const std::size_t firstBar = std::min(heads[i], tails[j]);
         const std::size_t lastBar = std::max(heads[i], tails[j]);
-        if (readPair(firstFits_[i], lastFits_[j], span, firstBar, lastBar, openStart, openEnd, reading)) {
+        if (readPair(first, last, span, firstBar, lastBar, openStart, openEnd, reading)) {
             if (reversed) {
                 const double start = reading.start;
                 reading.start = lastSample - reading.end;
@@ -367,6 +383,17 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
         }
     }
     return false;
+}
+
+bool TwoWidthGrid::narrowsAgree(const EndFit& first, const EndFit& last) {
+    return std::fabs(first.narrow - last.narrow) <= kEndAgreement * std::max(first.narrow, last.narrow);
+}
+
+// The narrow width narrow alone, if `within` allows it: fitted from there,
+// an end's fine search keeps it agreeing with narrow.
+SpanScreen::Narrow TwoWidthGrid::about(double narrow, const SpanScreen::Narrow& within) {
+    static_assert(kFineSteps * kFineRatio < kEndAgreement);
+    return {std::max(within.least, narrow), std::min(within.most, narrow)};
 }
 
 // Lists the spans from a head to a tail after it, in the order they are
@@ -407,7 +434,7 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, const Span&
                             std::size_t lastBar, bool openStart, bool openEnd, GridReading& reading) {
     const double span = last.edge - first.edge;
     if (span <= 0.0) return false;
-    if (std::fabs(first.narrow - last.narrow) > kEndAgreement * std::max(first.narrow, last.narrow)) return false;
+    if (!narrowsAgree(first, last)) return false;
     const bool firstRatio = first.ratio != kUnseenRatio;
     const bool lastRatio = last.ratio != kUnseenRatio;
     if (firstRatio && lastRatio && std::fabs(first.ratio - last.ratio) > kRatioAgreement) return false;

@@ -79,6 +79,8 @@ private:
         SpanScreen::Light light;
     };
     void listSpans(const std::vector<std::size_t>& heads, const std::vector<std::size_t>& tails, bool reversed);
+    static bool narrowsAgree(const EndFit& first, const EndFit& last);
+    static SpanScreen::Narrow about(double narrow, const SpanScreen::Narrow& within);
     bool firstLook(std::uint32_t characters, double ratio, double start, double stop);
     double searchRatio(std::uint32_t characters, double ratio, double span, double narrow, const EndFit& first,
                        const EndFit& last);
