@@ -13,8 +13,9 @@ namespace vantry {
 // A start or stop pattern: its elements (the first a bar) and their wide
 // flags. Blur may thin the pattern's outer bar to leastBarUnits narrow units,
 // or merge it with the elements beside it into one bar of up to mostBarUnits;
-// or wash out its outer narrow bars, so that the outermost bar seen lies
-// hiddenUnits inside the pattern's outer edge.
+// or wash out its outer narrow elements (and the next character's), so
+// that the outermost bar seen lies up to hiddenUnits inside the pattern's
+// outer edge, a narrow bar and space at a time.
 struct TwoWidthEnd {
     std::uint16_t pattern = 0;  // the first element in the highest bit
     std::uint32_t elements = 0;
