@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::size_t kEndNeighbours = 5;
 
-// Quiet zones of at least this many modules, unless cut by the image border.
-constexpr double kQuietModules = 5.0;
 // Under heavy blur a symbol keeps at least this fraction of its elements,
 // and none spans more modules than this.
 constexpr std::uint32_t kBlurredElementsDivisor = 6;
@@ -67,8 +65,8 @@ bool spanWithin(const std::vector<double>& starts, std::size_t first, std::size_
     const auto width = [&](std::size_t i) { return starts[i + 1] - starts[i]; };
     moduleWidth = (starts[last + 1] - starts[first]) / modules;
     if (moduleWidth < kMinModuleSamples) return false;
-    const bool quietBefore = (first == 1 && openStart) || width(first - 1) >= kQuietModules * moduleWidth;
-    const bool quietAfter = (last + 2 == lineElements && openEnd) || width(last + 1) >= kQuietModules * moduleWidth;
+    const bool quietBefore = (first == 1 && openStart) || width(first - 1) >= kMinQuietModules * moduleWidth;
+    const bool quietAfter = (last + 2 == lineElements && openEnd) || width(last + 1) >= kMinQuietModules * moduleWidth;
     if (!quietBefore || !quietAfter) return false;
     return widestBetween(starts, first, last) <= widestModules * moduleWidth;
 }

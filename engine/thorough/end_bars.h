@@ -25,6 +25,9 @@ constexpr std::uint32_t kMergedElementsDivisor = 3;
 // end pattern with the character beside it into one wide bar.
 constexpr double kEndContrast = 2.0;
 
+// Quiet zones of at least this many modules, unless cut by the image border.
+constexpr double kMinQuietModules = 5.0;
+
 // From the edges of a line (starts[i] is where element i begins, element 0
 // light): the bars after a light element `contrast` times wider than the
 // elements beside it into firstBars, those before one into lastBars, by

@@ -4,21 +4,39 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/symbologies/decoder.h"
 #include "engine/symbologies/ean_upc_tables.h"
-#include "engine/thorough/ean_grid_layout.h"
 
 namespace vantry {
 
 using namespace ean_grid;
 
+// What a reading must show to be taken: both halves' modelled light
+// correlating with the sampled modules at least minHalfCorrelation; every
+// other reading whose number sets and check digit hold at least minMargin
+// behind it; and the best reading of all, whether they hold or not, at most
+// maxForcedGap ahead of it. Gaps are in units of the best reading's mean
+// squared distance per module: the noise as that reading estimates it, from
+// the modules read less those fitted. The search gives up on readings by
+// what a reading taken, and its runners-up, may leave unexplained.
+struct HeavyBlurReader::ReadLayout {
+    Layout layout;  // with the quiet zones read
+    double minHalfCorrelation = 0.0;
+    double minMargin = 0.0;
+    double maxForcedGap = 0.0;
+    // The first look's best reading, valid or not, leaves at most this
+    // fraction of the modules' spread unexplained...
+    double maxFirstLook = 0.0;
+    // ...and the readings grown are dropped once they leave more than this.
+    double dropFraction = 0.0;
+};
+
 namespace {
 
-constexpr std::uint32_t kModules = ean::kEan13Modules;
 constexpr std::int32_t kReach = kHeavyBlurReach;
-// The left half's light is fitted over the start guard, its six digits and
-// the middle guard's first two modules; the right half's over the rest.
-constexpr std::uint32_t kHalfSplit = ean::kGuardModules + ean::kEan13HalfDigits * kDigitModules + 2;
-static_assert(kHalfSplit == 47);
+// A half's light is fitted over its guard, its digits and its side of the
+// middle guard: the left half takes the middle guard's first space and bar.
+constexpr std::uint32_t kMiddleGuardLeftModules = 2;
 // The blur must not carry one digit's light past the middle guard into the
 // other half's first digit, nor past a neighbouring digit: then a digit's
 // modelled light depends on the digits beside it alone.
@@ -26,11 +44,9 @@ static_assert(kHeavyBlurReach <= static_cast<std::int32_t>(ean::kMiddleGuardModu
 static_assert(kHeavyBlurReach < static_cast<std::int32_t>(kDigitModules));
 
 // The first look keeps this many readings at each digit, under the blur
-// kHeavyBlurs[kFirstLookBlur]; its best reading must leave at most this
-// fraction of the modules' spread unexplained.
+// kHeavyBlurs[kFirstLookBlur].
 constexpr std::size_t kFirstLookBeam = 8;
 constexpr std::size_t kFirstLookBlur = 2;
-constexpr double kMaxFirstLook = 0.2;
 // While it grows its readings, the first look drops those that leave more
 // than this fraction of the spread of the modules modelled so far
 // unexplained: on print and texture all are gone within a few digits.
@@ -39,42 +55,177 @@ constexpr double kFirstLookSoFar = 0.35;
 // dozen once its digit's light is modelled; the rest are there to find the
 // runner-up it must beat.
 constexpr std::size_t kBeamWidth = 128;
-
-// A reading is taken when its modelled light correlates with the sampled
-// modules at least this well in both halves...
-constexpr double kMinHalfCorrelation = 0.9;
-// ...and every other reading whose parity pattern and check digit hold
-// lies at least this far behind it, in units of the best reading's mean
-// squared distance per module. Noise alone would seldom close a gap of a
-// few units; the rest is for what the model misses (a grid a fraction of
-// a module off, blur that is not quite Gaussian, JPEG), which in renders
-// of deviations up to a module and a half made wrong readings lead by up
-// to 18 units.
-constexpr double kMinMargin = 20.0;
-// The best reading whose parity pattern and check digit hold may fit worse
-// than the best of all by no more than this, in the same units: noise makes
-// a reading that breaks them fit a little better now and then (by up to 1.5
-// in 99 of 100 lines of the renders), a symbol whose check digit is wrong
-// (or misread everywhere) by tens.
-constexpr double kMaxForcedGap = 4.0;
-// Readings are dropped while they are grown once their distance exceeds
-// this fraction of the sampled modules' spread (the sum of both halves'
-// squared deviations from their means). A reading that is taken has at
-// most 1 - kMinHalfCorrelation^2 = 0.19 of it, and any reading within
-// kMinMargin of it at most 1 + kMinMargin / 91 times that, 0.23: this
-// leaves room for the halves' spreads differing either way round.
-constexpr double kDropFraction = 0.3;
-static_assert(kDropFraction > (1.0 - kMinHalfCorrelation * kMinHalfCorrelation) * 1.25);
 // Fitted per half: a gain and an offset.
 constexpr double kFittedPerHalf = 2.0;
 
-// The EAN-13 and UPC-A layout, and a quiet zone after it as long as the
-// blur reaches, so that the last modules' light is modelled too.
-constexpr const Layout& kLayout = kLayouts[0];
-static_assert(kLayout.modules == kModules && kLayout.pieceCount == 15);
+// A layout with `quiet` modules of quiet zone at either end, as pieces of
+// spaces: the symbol as it is read.
+constexpr Layout withQuietZones(const Layout& layout, std::uint32_t quiet) {
+    if (quiet == 0) return layout;
+    Layout out = layout;
+    const Piece zone = guard(0, static_cast<std::uint8_t>(quiet));
+    out.pieces[0] = zone;
+    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) out.pieces[p + 1] = layout.pieces[p];
+    out.pieces[layout.pieceCount + 1] = zone;
+    out.pieceCount = layout.pieceCount + 2;
+    out.modules = layout.modules + 2 * quiet;
+    return out;
+}
+
+// The modules before a layout's first bar: its quiet zone read.
+constexpr std::uint32_t leadingSpaces(const Layout& layout) {
+    const Piece& first = layout.pieces[0];
+    return first.kind == PieceKind::Guard && first.bits == 0 ? first.length : 0;
+}
+
+// The first module of a layout's right half.
+constexpr std::uint32_t halfSplit(const Layout& layout) {
+    std::uint32_t at = 0;
+    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
+        const Piece& piece = layout.pieces[p];
+        if (piece.kind == PieceKind::Guard && piece.bits == kCentreGuard.bits && piece.length == kCentreGuard.length) {
+            return at + kMiddleGuardLeftModules;
+        }
+        at += piece.length;
+    }
+    return layout.modules;
+}
+
+using ReadLayout = HeavyBlurReader::ReadLayout;
+
+// Modules read, less those fitted: what the noise is estimated from.
+constexpr std::uint32_t freedom(const Layout& layout) {
+    return layout.modules - static_cast<std::uint32_t>(2 * kFittedPerHalf);
+}
+// The fraction of the modules' spread (the sum of both halves' squared
+// deviations from their means) that a reading taken leaves unexplained at
+// most, 1 - r^2 of each half for the least half correlation r taken...
+constexpr double leftByTaken(double minHalfCorrelation) {
+    return 1.0 - minHalfCorrelation * minHalfCorrelation;
+}
+// ...and that a reading within the margin of it leaves at most.
+constexpr double leftByRival(double minHalfCorrelation, double minMargin, const Layout& layout) {
+    return leftByTaken(minHalfCorrelation) * (1.0 + minMargin / freedom(layout));
+}
+
+// EAN-13 and UPC-A. Noise alone would seldom close a gap of a few units; the
+// rest of the margin is for what the model misses (a grid a fraction of a
+// module off, blur that is not quite Gaussian, JPEG), which in renders of
+// deviations up to a module and a half made wrong readings lead by up to 18
+// units. Noise makes a reading that breaks the check digit fit a little
+// better now and then (by up to 1.5 in 99 of 100 lines of the renders), a
+// symbol whose check digit is wrong (or misread everywhere) by tens. The
+// first look leaves room for its narrower search; readings are dropped well
+// beyond where the runners-up that matter lie (0.23 of the spread), leaving
+// room for the halves' spreads differing either way round.
+constexpr ReadLayout kEan13Read{withQuietZones(kLayouts[0], heavyBlurQuietModules(kLayouts[0])), 0.9, 20.0, 4.0, 0.2,
+                                0.3};
+// EAN-8, read with its quiet zones, each figure derived from EAN-13's below
+// for its fewer modules: the light and the noise are measured over 77
+// modules rather than 95, each half's over 38 or 39 rather than 47 or 48.
+// Its check digit checks seven digits as EAN-13's checks twelve, and its
+// fixed number sets refuse what EAN-13's parity pattern would: what it
+// lacks is modules. The first look and the search's drop scale with what a
+// reading taken, and its runners-up, may leave unexplained.
+constexpr Layout kEan8Layout = withQuietZones(kLayouts[1], heavyBlurQuietModules(kLayouts[1]));
+constexpr double kEan8MinHalfCorrelation = 0.93;
+constexpr double kEan8MinMargin = 21.0;
+constexpr ReadLayout kEan8Read{
+    kEan8Layout,
+    kEan8MinHalfCorrelation,
+    kEan8MinMargin,
+    4.0,
+    kEan13Read.maxFirstLook * leftByTaken(kEan8MinHalfCorrelation) / leftByTaken(kEan13Read.minHalfCorrelation),
+    kEan13Read.dropFraction * leftByRival(kEan8MinHalfCorrelation, kEan8MinMargin, kEan8Layout) /
+        leftByRival(kEan13Read.minHalfCorrelation, kEan13Read.minMargin, kEan13Read.layout)};
+
+// The layouts read here; UPC-E, without a middle guard to part its halves,
+// is not.
+constexpr std::array<const ReadLayout*, 2> kReadLayouts = {&kEan13Read, &kEan8Read};
+
+constexpr const ReadLayout* readLayoutOf(const Layout& layout) {
+    for (const ReadLayout* r : kReadLayouts) {
+        if (r->layout.symbologies == layout.symbologies) return r;
+    }
+    return nullptr;
+}
+static_assert(readLayoutOf(kLayouts[0]) == &kEan13Read && readLayoutOf(kLayouts[1]) == &kEan8Read);
+static_assert(readLayoutOf(kLayouts[2]) == nullptr);
+static_assert(kEan13Read.layout.modules == ean::kEan13Modules && kEan8Read.layout.modules == 77);
+static_assert(halfSplit(kEan13Read.layout) == 47 && halfSplit(kEan8Read.layout) == 38);
+static_assert(leadingSpaces(kEan13Read.layout) == 0 && leadingSpaces(kEan8Read.layout) == kEan8QuietModules);
+
+// The longest layout read: a reading's modules fit in its two words.
+constexpr std::uint32_t kMostModules = std::max(kEan13Read.layout.modules, kEan8Read.layout.modules);
+static_assert(kMostModules <= 2 * 64);
+
+// The margin and the forced gap. Both readings' distances are measured
+// over the same modules, so with the noise unknown, the odds of the
+// runner-up against the best are (1 + gap / d)^(-d / 2) over d degrees of
+// freedom (Student's t). Over EAN-8's 73 (its 67 modules and 10 of quiet
+// zone, less 4 fitted) the unit is less sure than over EAN-13's 91: the
+// margin widens, to the nearest unit that gives odds at least as long, and
+// the forced gap may not. The model-miss part is not scaled down for the
+// shorter symbol: a grid off at one end misleads as many of its digits.
+constexpr double power(double x, std::uint32_t n) {
+    double result = 1.0;
+    for (std::uint32_t i = 0; i < n; ++i) result *= x;
+    return result;
+}
+// The squared inverse odds of a gap of g units: (1 + g / d)^d.
+constexpr double inverseOddsSquared(double g, const ReadLayout& r) {
+    const std::uint32_t d = freedom(r.layout);
+    return power(1.0 + g / d, d);
+}
+static_assert(inverseOddsSquared(kEan8Read.minMargin, kEan8Read) >=
+              inverseOddsSquared(kEan13Read.minMargin, kEan13Read));
+static_assert(inverseOddsSquared(kEan8Read.minMargin - 1.0, kEan8Read) <
+              inverseOddsSquared(kEan13Read.minMargin, kEan13Read));
+static_assert(inverseOddsSquared(kEan8Read.maxForcedGap, kEan8Read) <=
+              inverseOddsSquared(kEan13Read.maxForcedGap, kEan13Read));
+
+// The half correlation. Noise correlates with a model over n modules as a
+// normal variable once Fisher's transform artanh is taken, with a standard
+// error of 1 / sqrt(n - 3): a half correlation says as much over EAN-8's
+// smaller half (38 modules with its quiet zone) as EAN-13's 0.9 over 47
+// when its transform, in standard errors, is as large, to the nearest
+// hundredth above.
+constexpr double artanh(double x) {
+    // Its series, which converges for |x| < 1: plenty of terms for 0.95.
+    double sum = 0.0;
+    double term = x;
+    for (std::uint32_t k = 0; k < 1000; ++k) {
+        sum += term / (2 * k + 1);
+        term *= x * x;
+    }
+    return sum;
+}
+constexpr std::uint32_t smallerHalf(const Layout& layout) {
+    return std::min(halfSplit(layout), layout.modules - halfSplit(layout));
+}
+// In standard errors, squared.
+constexpr double correlationEvidence(double r, const ReadLayout& read) {
+    const double z = artanh(r);
+    return z * z * (smallerHalf(read.layout) - 3);
+}
+static_assert(correlationEvidence(kEan8Read.minHalfCorrelation, kEan8Read) >=
+              correlationEvidence(kEan13Read.minHalfCorrelation, kEan13Read));
+static_assert(correlationEvidence(kEan8Read.minHalfCorrelation - 0.01, kEan8Read) <
+              correlationEvidence(kEan13Read.minHalfCorrelation, kEan13Read));
+
+// Readings dropped while they are grown could not be taken, nor matter as
+// runners-up: the search drops none within 1.25 times what those may leave.
+constexpr bool dropsNoRival(const ReadLayout& r) {
+    return r.dropFraction > 1.25 * leftByRival(r.minHalfCorrelation, r.minMargin, r.layout);
+}
+static_assert(dropsNoRival(kEan13Read) && dropsNoRival(kEan8Read));
+// The first look needs its best reading alone, and leaves room for its
+// narrower search.
+static_assert(kEan13Read.maxFirstLook > leftByTaken(kEan13Read.minHalfCorrelation) &&
+              kEan8Read.maxFirstLook > leftByTaken(kEan8Read.minHalfCorrelation));
 
 bool barAt(const std::array<std::uint64_t, 2>& bars, std::int64_t m) {
-    if (m < 0 || m >= kModules) return false;
+    if (m < 0 || m >= kMostModules) return false;
     return ((bars[static_cast<std::size_t>(m) >> 6] >> (static_cast<std::uint32_t>(m) & 63)) & 1) != 0;
 }
 
@@ -115,10 +266,18 @@ std::uint32_t candidatesOf(const Piece& piece, bool evenAllowed, std::array<Cand
             continue;
         }
         out[n++] = {a, false};
-        if (evenAllowed) out[n++] = {reversed(complement(a)), true};
+        if (evenAllowed && piece.kind == PieceKind::LeftDigit) out[n++] = {reversed(complement(a)), true};
     }
     return n;
 }
+
+// Whether a layout's left digits may take either number set, their pattern
+// of sets carrying a leading digit: EAN-13's (UPC-A's all set A).
+constexpr bool carriesLeadingDigit(const Layout& layout) {
+    return std::any_of(layout.pieces.begin(), layout.pieces.begin() + layout.pieceCount,
+                       [](const Piece& piece) { return piece.kind == PieceKind::LeftDigit; });
+}
+static_assert(carriesLeadingDigit(kLayouts[0]) && !carriesLeadingDigit(kLayouts[1]));
 
 // Whether the first `count` left digits' number sets may begin a parity
 // pattern of the symbologies looked for.
@@ -130,10 +289,11 @@ bool parityPrefixAllowed(std::uint8_t parity, std::uint32_t count, std::uint32_t
                        [&](ParityPattern p) { return (p >> shift) == parity; });
 }
 
-// The light a reading's modules show under weights, in symbol order.
+// The light a reading's first count modules show under weights, in symbol
+// order; a reading has no bars beyond its own modules.
 template <class Weights>
-void modelLight(const std::array<std::uint64_t, 2>& bars, const Weights& weights, double* out) {
-    for (std::uint32_t m = 0; m < kModules; ++m) {
+void modelLight(const std::array<std::uint64_t, 2>& bars, const Weights& weights, std::uint32_t count, double* out) {
+    for (std::uint32_t m = 0; m < count; ++m) {
         double e = 0.0;
         for (std::int32_t k = -kReach; k <= kReach; ++k) {
             e += weights[static_cast<std::size_t>(k + kReach)] * lightAt(bars, static_cast<std::int64_t>(m) + k);
@@ -150,9 +310,63 @@ HeavyBlurReader::HeavyBlurReader() {
     next_.reserve(kBeamWidth * 2 * kSetA.size());
 }
 
-bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mask, std::vector<std::uint8_t>& bars,
-                           double& fit) {
-    if (modules.size() != kModules || (mask & (SYM_EAN13 | SYM_UPCA)) == 0) return false;
+// Takes the layout to read modules as, for the symbologies in mask.
+bool HeavyBlurReader::begin(const Layout& layout, const std::vector<double>& modules, std::uint32_t& mask) {
+    mask &= layout.symbologies;
+    const ReadLayout* asRead = readLayoutOf(layout);
+    if (asRead == nullptr || modules.size() != asRead->layout.modules || mask == 0) return false;
+    read_ = asRead;
+    layout_ = &asRead->layout;
+    modules_ = asRead->layout.modules;
+    split_ = halfSplit(asRead->layout);
+        return true;
+}
+
+// The sampled modules into seen_, in the symbol's order.
+void HeavyBlurReader::takeModules(const std::vector<double>& modules, bool reversedSymbol) {
+    seen_.assign(modules.begin(), modules.end());
+    if (reversedSymbol) std::reverse(seen_.begin(), seen_.end());
+}
+
+double HeavyBlurReader::look(const Layout& layout, const std::vector<double>& modules, std::uint32_t mask) {
+    if (!begin(layout, modules, mask)) return std::numeric_limits<double>::infinity();
+    const double least = firstLook(modules, mask);
+    return least <= read_->maxFirstLook ? least : std::numeric_limits<double>::infinity();
+}
+
+// A narrow search under a middling blur either way round: the fraction of
+// the modules' spread that its best reading, valid or not, leaves unexplained.
+double HeavyBlurReader::firstLook(const std::vector<double>& modules, std::uint32_t mask) {
+    double least = std::numeric_limits<double>::infinity();
+    for (const bool reversedSymbol : {false, true}) {
+        takeModules(modules, reversedSymbol);
+        const double spreadSeen = spread();
+        const SearchLimits limits{kFirstLookBeam, read_->maxFirstLook * spreadSeen, true, false};
+        least = std::min(least, search(weights_[kFirstLookBlur], reversedSymbol, mask, limits) / spreadSeen);
+    }
+    return least;
+}
+
+// Whether some reading of layout, valid or not, leaves less of modules
+// unexplained per module than perModule.
+bool HeavyBlurReader::explainsBetter(const Layout& layout, const std::vector<double>& modules, std::uint32_t mask,
+                                     double perModule) {
+    if (!begin(layout, modules, mask)) return false;
+    // Readings that leave more are of no interest, and dropped.
+    const SearchLimits limits{kBeamWidth, perModule * freedom(*layout_), false, false};
+    for (const bool reversedSymbol : {false, true}) {
+        takeModules(modules, reversedSymbol);
+        for (const Weights& weights : weights_) {
+            if (search(weights, reversedSymbol, mask, limits) < limits.dropAbove) return true;
+        }
+    }
+    return false;
+}
+
+bool HeavyBlurReader::read(const Layout& layout, const std::vector<double>& modules, std::uint32_t mask,
+                           std::vector<std::uint8_t>& bars, double& fit) {
+    if (!begin(layout, modules, mask)) return false;
+    const ReadLayout& accept = *read_;
     finished_.clear();
     struct Found {
         Scored scored;
@@ -161,22 +375,19 @@ bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mas
     };
     Found best;
     best.scored.cost = std::numeric_limits<double>::infinity();
-    // The first look: a narrow search under a middling blur either way
-    // round. Where not even the best reading, valid or not, follows the
-    // modules closely, no search will; print and texture end here.
-    double firstLook = std::numeric_limits<double>::infinity();
+    // The first look: where not even the best reading, valid or not, follows
+    // the modules closely, no search will; print and texture end here.
+    if (firstLook(modules, mask) > accept.maxFirstLook) return false;
     for (const bool reversedSymbol : {false, true}) {
-        seen_.assign(modules.begin(), modules.end());
-        if (reversedSymbol) std::reverse(seen_.begin(), seen_.end());
-        firstLook = std::min(firstLook, search(weights_[kFirstLookBlur], reversedSymbol, mask, kFirstLookBeam, false) / spread());
-    }
-    if (firstLook > kMaxFirstLook) return false;
-    for (const bool reversedSymbol : {false, true}) {
-        seen_.assign(modules.begin(), modules.end());
-        if (reversedSymbol) std::reverse(seen_.begin(), seen_.end());
+        takeModules(modules, reversedSymbol);
+        // A reading whose distance so far exceeds what a reading taken, or
+        // one close enough to it to matter as its runner-up, may leave can
+        // be dropped. On print and texture no reading stays below it for
+        // long, and the search ends early.
+        const SearchLimits limits{kBeamWidth, accept.dropFraction * spread(), false, true};
         for (std::size_t b = 0; b < weights_.size(); ++b) {
             const std::size_t before = finished_.size();
-            const double anyCost = search(weights_[b], reversedSymbol, mask, kBeamWidth, true);
+            const double anyCost = search(weights_[b], reversedSymbol, mask, limits);
             for (std::size_t i = before; i < finished_.size(); ++i) {
                 if (finished_[i].cost < best.scored.cost) best = {finished_[i], b, anyCost};
             }
@@ -188,37 +399,36 @@ bool HeavyBlurReader::read(const std::vector<double>& modules, std::uint32_t mas
         if (s.bars == best.scored.bars && s.reversed == best.scored.reversed) continue;
         runnerUp = std::min(runnerUp, s.cost);
     }
-    const double perModule = best.scored.cost / (kModules - 2 * kFittedPerHalf);
-    if (runnerUp - best.scored.cost < kMinMargin * perModule) return false;
+    const double perModule = best.scored.cost / (modules_ - 2 * kFittedPerHalf);
+    if (runnerUp - best.scored.cost < accept.minMargin * perModule) return false;
     // The check digit must hold for what the modules show, not be forced on
     // them: where a reading that breaks it fits clearly better, the symbol
     // is misread or misprinted, and the best reading that holds is only the
     // nearest number that happens to.
-    if (best.scored.cost - best.anyCost > kMaxForcedGap * perModule) return false;
+    if (best.scored.cost - best.anyCost > accept.maxForcedGap * perModule) return false;
     // A reading that fits best under the widest blur tried may fit better
     // still under a wider one: the grid or the model is off, and the widest
     // blur hides it best. Such readings serve only as runners-up.
     if (best.blur + 1 == kHeavyBlurs.size()) return false;
 
     // The best reading's light as modelled, against the sampled modules, half by half.
-    seen_.assign(modules.begin(), modules.end());
-    if (best.scored.reversed) std::reverse(seen_.begin(), seen_.end());
-    std::array<double, kModules> modelled{};
-    modelLight(best.scored.bars, weights_[best.blur], modelled.data());
-    const double left = correlation(seen_.data(), modelled.data(), kHalfSplit);
-    const double right = correlation(seen_.data() + kHalfSplit, modelled.data() + kHalfSplit, kModules - kHalfSplit);
+    takeModules(modules, best.scored.reversed);
+    std::array<double, kMostModules> modelled{};
+    modelLight(best.scored.bars, weights_[best.blur], modules_, modelled.data());
+    const double left = correlation(seen_.data(), modelled.data(), split_);
+    const double right = correlation(seen_.data() + split_, modelled.data() + split_, modules_ - split_);
     fit = std::min(left, right);
-    if (fit < kMinHalfCorrelation) return false;
+    if (fit < accept.minHalfCorrelation) return false;
 
-    bars.resize(kModules);
-    for (std::uint32_t m = 0; m < kModules; ++m) bars[m] = barAt(best.scored.bars, m) ? 1 : 0;
+    // The symbol's modules, without the quiet zones read with them.
+    const std::uint32_t quiet = (modules_ - layout.modules) / 2;
+    noise_ = perModule;
+    bars.resize(layout.modules);
+    for (std::uint32_t m = 0; m < layout.modules; ++m) bars[m] = barAt(best.scored.bars, quiet + m) ? 1 : 0;
     if (best.scored.reversed) std::reverse(bars.begin(), bars.end());
     return true;
 }
 
-// Grows readings piece by piece over seen_ under one blur; the finished ones
-// whose parity pattern and check digit hold go to finished_. Returns the
-// distance of the best finished reading, whether they hold or not.
 // The sum of both halves' squared deviations of seen_ from their means.
 double HeavyBlurReader::spread() const {
     const auto deviations = [&](std::uint32_t from, std::uint32_t to) {
@@ -229,15 +439,19 @@ double HeavyBlurReader::spread() const {
         }
         return squares - sum * sum / (to - from);
     };
-    return deviations(0, kHalfSplit) + deviations(kHalfSplit, kModules);
+    return deviations(0, split_) + deviations(split_, modules_);
 }
 
-double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::uint32_t mask, std::size_t beamWidth,
-                               bool keep) {
+// Grows readings piece by piece over seen_ under one blur, within limits;
+// the finished ones whose number sets and check digit hold go to finished_
+// where the limits keep them. Returns the distance of the best finished
+// reading, whether they hold or not.
+double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std::uint32_t mask,
+                               const SearchLimits& limits) {
     // Running sums of the sampled light, for each half's fit.
-    std::array<double, kModules + 1> sumS{};
-    std::array<double, kModules + 1> sumSS{};
-    for (std::uint32_t m = 0; m < kModules; ++m) {
+    std::array<double, kMostModules + 1> sumS{};
+    std::array<double, kMostModules + 1> sumSS{};
+    for (std::uint32_t m = 0; m < modules_; ++m) {
         sumS[m + 1] = sumS[m] + seen_[m];
         sumSS[m + 1] = sumSS[m] + seen_[m] * seen_[m];
     }
@@ -251,14 +465,8 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
         return distance(n, sumS[to] - sumS[from], sumSS[to] - sumSS[from], h.sumE, h.sumEE, h.sumES);
     };
     const bool evenAllowed = (mask & SYM_EAN13) != 0;
-    // A reading whose distance so far exceeds this can be dropped: the
-    // distance only grows as modules are added, and it could neither be
-    // taken (both halves' correlations at least kMinHalfCorrelation leave at
-    // most 1 - r^2 of the spread) nor come close enough to the best to
-    // matter as its runner-up. On print and texture no reading stays below
-    // it for long, and the search ends early.
-    // The first look needs its best reading alone, below kMaxFirstLook.
-    const double dropAbove = (keep ? kDropFraction : kMaxFirstLook) * spread();
+    const double dropAbove = limits.dropAbove;
+    const bool keep = limits.keep;
 
     beam_.assign(1, Hypothesis{});
     std::uint32_t at = 0;         // modules placed
@@ -270,13 +478,15 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
     std::array<std::array<double, kDigitModules + kReach>, 20> carried{};
     std::array<double, kDigitModules + kReach> before{};
     // The layout's pieces, then a quiet zone as long as the blur reaches.
-    for (std::uint32_t p = 0; p <= kLayout.pieceCount; ++p) {
-        const bool quiet = p == kLayout.pieceCount;
-        const Piece piece = quiet ? guard(0, static_cast<std::uint8_t>(kReach)) : kLayout.pieces[p];
+    const Layout& layout = *layout_;
+    const std::uint32_t firstBar = leadingSpaces(layout);
+    for (std::uint32_t p = 0; p <= layout.pieceCount; ++p) {
+        const bool quiet = p == layout.pieceCount;
+        const Piece piece = quiet ? guard(0, static_cast<std::uint8_t>(kReach)) : layout.pieces[p];
         const std::uint32_t count = candidatesOf(piece, evenAllowed, candidates);
         const std::uint32_t length = piece.length;
         const std::uint32_t modelTo =
-            std::min<std::uint32_t>(kModules, at + length >= static_cast<std::uint32_t>(kReach) ? at + length - kReach : 0);
+            std::min<std::uint32_t>(modules_, at + length >= static_cast<std::uint32_t>(kReach) ? at + length - kReach : 0);
         const std::uint32_t span = modelTo > modelled ? modelTo - modelled : 0;
         for (std::uint32_t c = 0; c < count; ++c) {
             for (std::uint32_t j = 0; j < span; ++j) {
@@ -293,10 +503,12 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
         }
         const bool leftDigit = piece.kind == PieceKind::LeftDigit;
         // The first look drops a reading as soon as it leaves much of the
-        // spread of the modules modelled so far unexplained.
-        const double lookAbove =
-            kFirstLookSoFar * (modelTo > kHalfSplit ? deviations(0, kHalfSplit) + deviations(kHalfSplit, modelTo)
-                                                    : deviations(0, modelTo));
+        // spread of the modules modelled so far unexplained; once they take
+        // in a bar, for over a quiet zone alone there is nothing to explain
+        // but noise.
+        const double soFar =
+            modelTo > split_ ? deviations(0, split_) + deviations(split_, modelTo) : deviations(0, modelTo);
+        const double lookAbove = modelTo <= firstBar ? std::numeric_limits<double>::infinity() : kFirstLookSoFar * soFar;
         next_.clear();
         for (const Hypothesis& h : beam_) {
             // The light the modules placed before (and the quiet zone
@@ -322,8 +534,8 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
                 }
                 for (std::uint32_t j = 0; j < span; ++j) {
                     const std::uint32_t m = modelled + j;
-                    if (m == kHalfSplit) {
-                        n.done = halfDistance(n, 0, kHalfSplit);
+                    if (m == split_) {
+                        n.done = halfDistance(n, 0, split_);
                         n.sumE = n.sumEE = n.sumES = 0.0;
                     }
                     const double e = before[j] + carried[c][j];
@@ -331,17 +543,16 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
                     n.sumEE += e * e;
                     n.sumES += e * seen_[m];
                 }
-                n.cost = modelTo > kHalfSplit ? n.done + halfDistance(n, kHalfSplit, modelTo)
-                                              : halfDistance(n, 0, modelTo);
-                if (n.cost <= dropAbove && (keep || n.cost <= lookAbove)) next_.push_back(n);
+                n.cost = modelTo > split_ ? n.done + halfDistance(n, split_, modelTo) : halfDistance(n, 0, modelTo);
+                if (n.cost <= dropAbove && (!limits.earlyDrop || n.cost <= lookAbove)) next_.push_back(n);
             }
         }
         if (leftDigit) ++leftDigits;
         if (next_.empty()) return std::numeric_limits<double>::infinity();
-        if (next_.size() > beamWidth) {
-            std::nth_element(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(beamWidth), next_.end(),
+        if (next_.size() > limits.beamWidth) {
+            std::nth_element(next_.begin(), next_.begin() + static_cast<std::ptrdiff_t>(limits.beamWidth), next_.end(),
                              [](const Hypothesis& a, const Hypothesis& b) { return a.cost < b.cost; });
-            next_.resize(beamWidth);
+            next_.resize(limits.beamWidth);
         }
         beam_.swap(next_);
         at += quiet ? 0 : length;
@@ -356,17 +567,20 @@ double HeavyBlurReader::search(const Weights& weights, bool reversedSymbol, std:
 }
 
 // Whether a finished reading's digits make a symbol of the kinds looked for:
-// each digit a pattern of its half, the left half's parity pattern one that
-// encodes a leading digit, and the check digit right.
+// each digit a pattern its place allows, an EAN-13's left-half parity
+// pattern one that encodes a leading digit, and the check digit right.
 bool HeavyBlurReader::valid(const Hypothesis& h, std::uint32_t mask) const {
-    std::array<std::uint32_t, 13> digits{};
-    const auto leading = findParityRow(kLeadingDigitParities, h.parity);
-    if (!leading || (*leading != 0 && (mask & SYM_EAN13) == 0)) return false;
-    digits[0] = *leading;
+    const Layout& layout = *layout_;
+    std::array<std::uint8_t, 2 * ean::kEan13HalfDigits + 1> digits{};  // as characters
+    std::uint32_t count = 0;
+    if (carriesLeadingDigit(layout)) {
+        const auto leading = findParityRow(kLeadingDigitParities, h.parity);
+        if (!leading || (*leading != 0 && (mask & SYM_EAN13) == 0)) return false;
+        digits[count++] = static_cast<std::uint8_t>('0' + *leading);
+    }
     std::uint32_t at = 0;
-    std::uint32_t d = 1;
-    for (std::uint32_t p = 0; p < kLayout.pieceCount; ++p) {
-        const Piece& piece = kLayout.pieces[p];
+    for (std::uint32_t p = 0; p < layout.pieceCount; ++p) {
+        const Piece& piece = layout.pieces[p];
         if (piece.kind != PieceKind::Guard) {
             DigitBits bits = 0;
             for (std::uint32_t i = 0; i < kDigitModules; ++i) {
@@ -374,21 +588,21 @@ bool HeavyBlurReader::valid(const Hypothesis& h, std::uint32_t mask) const {
             }
             bool found = false;
             for (std::uint32_t v = 0; v < kSetA.size() && !found; ++v) {
-                const bool right = piece.kind == PieceKind::RightDigit;
                 const DigitBits a = kSetA[v];
-                if ((right && bits == complement(a)) || (!right && (bits == a || bits == reversed(complement(a))))) {
-                    digits[d] = v;
-                    found = true;
-                }
+                found = piece.kind == PieceKind::RightDigit
+                            ? bits == complement(a)
+                            : bits == a || (piece.kind == PieceKind::LeftDigit && bits == reversed(complement(a)));
+                if (found) digits[count] = static_cast<std::uint8_t>('0' + v);
             }
             if (!found) return false;
-            ++d;
+            ++count;
         }
         at += piece.length;
     }
-    std::uint32_t sum = 0;
-    for (std::uint32_t i = 0; i < 12; ++i) sum += digits[i] * (i % 2 == 1 ? 3 : 1);
-    return (10 - sum % 10) % 10 == digits[12];
+    // Weight 3 falls on the rightmost data digit: on the odd places of
+    // thirteen digits, on the even places of eight.
+    const Mod10Weighting weighting = count % 2 == 1 ? Mod10Weighting::ThreeOnOdd : Mod10Weighting::ThreeOnEven;
+    return mod10Valid(digits.data(), count, weighting);
 }
 
 }  // namespace vantry

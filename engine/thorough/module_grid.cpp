@@ -138,7 +138,7 @@ bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vec
     for (std::size_t i = 0; i < std::min(kept, kHeavyBlurGrids); ++i) {
         const FittedGrid& grid = fitted_[i];
         double fit = 0.0;
-        if (!heavy_.read(grid.modules, mask, bars, fit)) continue;
+        if (!heavy_.read(layout, grid.modules, mask, bars, fit)) continue;
         drawModules(bars, reading.elements);
         reading.start = grid.start;
         reading.end = grid.end;
