@@ -1,6 +1,8 @@
 #include "engine/thorough/module_grid.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/thorough/end_bars.h"
 
@@ -9,6 +11,7 @@ namespace vantry {
 using namespace ean_grid;
 static_assert(kDigitModules <= kMostPatternModules);
 
+// Over 95 modules perspective moves the middle by a module or two.
 constexpr std::uint32_t kBentSymbologies = SYM_EAN13 | SYM_UPCA;
 // Under heavy blur the known modules are modelled under this blur
 // (standard deviation, in modules), and a grid is read only when they
@@ -31,6 +34,19 @@ constexpr std::size_t kHeavyFittedSpans = 2;
 // much quiet zone.
 constexpr double kHeavyEndShift = 3.0;
 constexpr double kHeavyQuietModules = 5.0;
+// Heavy blur leaves an EAN-8's known modules too faint to place its ends to
+// better than a module or so, and a grid a module in at each end still
+// finds a reading whose check digit holds, one of its outer digits bent to
+// the shifted light. So its ends are placed with the digits: the grids with
+// either end moved by these many modules are looked at too, and the one
+// whose first look's best reading leaves least of the light unexplained is
+// read.
+constexpr std::uint32_t kEndsPlacedByLookSymbologies = SYM_EAN8;
+constexpr std::array<double, 5> kEndNudges = {-2.0, -1.0, 0.0, 1.0, 2.0};
+// An EAN-8's 67 modules span as much as an EAN-13's or UPC-A's 95 of 67/95
+// the width, and under heavy blur the one's light may pass for the other's:
+// an EAN-8 read is kept only where it explains the light better.
+constexpr std::uint32_t kOutscaledSymbologies = SYM_EAN8;
 
 ModuleGrid::ModuleGrid() : heavyFit_(kHeavyFitBlur), digitWeights_(patternWeights()) {}
 
@@ -55,23 +71,37 @@ bool ModuleGrid::read(const std::vector<float>& profile, const std::vector<doubl
     return false;
 }
 
-// Reads an EAN-13/UPC-A blurred too heavily for its digits to be matched
-// one by one: grids fitted between end bars as heavy blur shows the known
-// modules, the best read with all their digits chosen together.
+// Reads an EAN-13, UPC-A or EAN-8 blurred too heavily for its digits to be
+// matched one by one: grids fitted between end bars as heavy blur shows the
+// known modules, the best read with all their digits chosen together. The
+// longer layout first, as read does: a shorter symbol's quiet zones never
+// lie inside a longer one, but a longer one's halves may pass for one.
 bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vector<double>& starts,
                                const GridReadOptions& options, GridReading& reading) {
-    const std::uint32_t mask = options.mask & kBentSymbologies;
+    const std::uint32_t mask = options.mask & kHeavyBlurSymbologies;
     if (mask == 0 || starts.size() < 4 || profile.size() < 4) return false;
     findEndBars(starts, options.openStart, options.openEnd, firstBars_, lastBars_);
-    const Layout& layout = kLayouts[0];
-    static_assert(kLayouts[0].symbologies == kBentSymbologies);
-    if (!heavyListed_) {
-        markKnownModules(layout);
-        heavyFit_.listKnown(lightOf_, false);
-        heavyFit_.allowBends(true);
-        heavyListed_ = true;
+    heavyProfileSet_ = false;
+    for (const Layout& layout : kLayouts) {
+        if ((mask & layout.symbologies) == 0) continue;
+        if (readHeavyBlurLayout(layout, profile, starts, options, reading)) return true;
     }
-    bool profileSet = false;
+    return false;
+}
+
+// The known modules of a layout as heavy blur shows them, listed once for
+// the layout last read.
+void ModuleGrid::listHeavyKnownModules(const Layout& layout) {
+    if (heavyListed_ == &layout) return;
+    heavyListed_ = &layout;
+    markKnownModules(layout);
+    heavyFit_.listKnown(lightOf_, false);
+    heavyFit_.allowBends((layout.symbologies & kBentSymbologies) != 0);
+}
+
+bool ModuleGrid::readHeavyBlurLayout(const Layout& layout, const std::vector<float>& profile,
+                                     const std::vector<double>& starts, const GridReadOptions& options,
+                                     GridReading& reading) {
     std::size_t kept = 0;
     spans_.clear();
     for (const std::size_t first : firstBars_) {
@@ -81,9 +111,10 @@ bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vec
                                       options.openEnd, module)) {
                 continue;
             }
-            if (!profileSet) {
+            listHeavyKnownModules(layout);
+            if (!heavyProfileSet_) {
                 heavyFit_.setProfile(profile, options.inverted);
-                profileSet = true;
+                heavyProfileSet_ = true;
             }
             // A faint end guard lost in the light beyond the end bar: the
             // grid's end is searched further out too, where that light
@@ -135,10 +166,17 @@ bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vec
     const auto end = fitted_.begin() + static_cast<std::ptrdiff_t>(kept);
     std::sort(fitted_.begin(), end, [](const FittedGrid& a, const FittedGrid& b) { return a.fit > b.fit; });
     std::vector<std::uint8_t>& bars = triedBars_;
+    const double last = static_cast<double>(profile.size()) - 1.0;
     for (std::size_t i = 0; i < std::min(kept, kHeavyBlurGrids); ++i) {
-        const FittedGrid& grid = fitted_[i];
+        FittedGrid& grid = fitted_[i];
+        // A layout read with its quiet zones is sampled again with them.
+        const bool withQuiet = heavyBlurQuietModules(layout) > 0;
+        if (withQuiet && !sampleHeavyGrid(layout, grid.start, grid.end, last, grid.modules)) continue;
+        const bool endsByLook = (layout.symbologies & kEndsPlacedByLookSymbologies) != 0;
+        if (endsByLook && !placeEndsByLook(layout, last, options.mask, grid)) continue;
         double fit = 0.0;
-        if (!heavy_.read(layout, grid.modules, mask, bars, fit)) continue;
+        if (!heavy_.read(layout, grid.modules, options.mask, bars, fit)) continue;
+        if ((layout.symbologies & kOutscaledSymbologies) != 0 && longerLayoutExplains(grid, last)) continue;
         drawModules(bars, reading.elements);
         reading.start = grid.start;
         reading.end = grid.end;
@@ -146,6 +184,58 @@ bool ModuleGrid::readHeavyBlur(const std::vector<float>& profile, const std::vec
         return true;
     }
     return false;
+}
+
+// Whether an EAN-13 or UPC-A spanning the grid a reading was just taken
+// from explains that light better, less of it left per module than the
+// reading left.
+bool ModuleGrid::longerLayoutExplains(const FittedGrid& grid, double last) {
+    const Layout& longer = kLayouts[0];
+    static_assert(kLayouts[0].modules > kLayouts[1].modules && heavyBlurQuietModules(kLayouts[0]) == 0);
+    if (!sampleHeavyGrid(longer, grid.start, grid.end, last, nudged_)) return false;
+    return heavy_.explainsBetter(longer, nudged_, longer.symbologies, heavy_.noise());
+}
+
+// Samples a grid from start to end for the heavy blur reader: its modules,
+// and the quiet modules the reader takes with them on either side. False
+// where those do not all lie within the profile, whose last sample is last.
+bool ModuleGrid::sampleHeavyGrid(const Layout& layout, double start, double end, double last,
+                                 std::vector<double>& modules) {
+    const double module = (end - start) / layout.modules;
+    const std::uint32_t quiet = heavyBlurQuietModules(layout);
+    const double from = start - quiet * module;
+    if (from < 0.0 || end + quiet * module > last) return false;
+    heavyFit_.sample(from, module, layout.modules + 2 * quiet);
+    modules.assign(heavyFit_.modules().begin(), heavyFit_.modules().end());
+    return true;
+}
+
+// Moves a fitted grid's ends to where, a whole module or two either way,
+// the heavy blur reader's first look finds its best reading fits best.
+// False where the grid as fitted looks like no symbol: on print and texture
+// that look fails, and the rest is spared.
+bool ModuleGrid::placeEndsByLook(const Layout& layout, double last, std::uint32_t mask, FittedGrid& grid) {
+    double best = heavy_.look(layout, grid.modules, mask);
+    if (!std::isfinite(best)) return false;
+    const double module = (grid.end - grid.start) / layout.modules;
+    const double fittedStart = grid.start;
+    const double fittedEnd = grid.end;
+    for (const double startNudge : kEndNudges) {
+        for (const double endNudge : kEndNudges) {
+            if (startNudge == 0.0 && endNudge == 0.0) continue;
+            const double s = fittedStart + startNudge * module;
+            const double e = fittedEnd + endNudge * module;
+            if (!sampleHeavyGrid(layout, s, e, last, nudged_)) continue;
+            const double look = heavy_.look(layout, nudged_, mask);
+            if (look < best) {
+                best = look;
+                grid.start = s;
+                grid.end = e;
+                grid.modules.swap(nudged_);
+            }
+        }
+    }
+    return true;
 }
 
 bool ModuleGrid::readBetween(const Layout& layout, double start, double end, GridReading& reading) {

@@ -9,8 +9,8 @@
 // digits (the guards, and each digit's first and last module), then every
 // digit's seven modules are compared with each digit's pattern as blur would
 // show it. The digits found are drawn as clean elements, for the decoders to
-// check as they check any other line. Where that gives nothing, an
-// EAN-13/UPC-A blurred further is read on grids fitted as heavy blur shows
+// check as they check any other line. Where that gives nothing, an EAN-13,
+// UPC-A or EAN-8 blurred further is read on grids fitted as heavy blur shows
 // its guards, all its digits chosen together (HeavyBlurReader).
 #pragma once
 
@@ -26,6 +26,10 @@
 #include "engine/types.h"
 
 namespace vantry {
+
+// The symbologies readHeavyBlur reads: those with a middle guard, whose
+// halves' light the heavy blur reader fits apart.
+constexpr std::uint32_t kHeavyBlurSymbologies = SYM_EAN13 | SYM_UPCA | SYM_EAN8;
 
 // What a grid read looks for and how the profile lies.
 struct GridReadOptions {
@@ -45,8 +49,8 @@ public:
     bool read(const std::vector<float>& profile, const std::vector<double>& starts, const GridReadOptions& options,
               GridReading& reading);
 
-    // Reads an EAN-13 or UPC-A (as options.mask allows) from the same kind
-    // of line blurred too heavily for read: past a module, where whole
+    // Reads an EAN-13, UPC-A or EAN-8 (as options.mask allows) from the same
+    // kind of line blurred too heavily for read: past a module, where whole
     // digits merge. For lines that read gives nothing the decoders accept.
     bool readHeavyBlur(const std::vector<float>& profile, const std::vector<double>& starts,
                        const GridReadOptions& options, GridReading& reading);
@@ -59,18 +63,26 @@ private:
     void listKnownModules(const Layout& layout, bool reversed);
     bool readDigits(const Layout& layout, bool reversed, const BlurWeights& kernel,
                     std::vector<std::uint8_t>& bars, double& worst);
+    bool readHeavyBlurLayout(const Layout& layout, const std::vector<float>& profile,
+                             const std::vector<double>& starts, const GridReadOptions& options,
+                             GridReading& reading);
+    void listHeavyKnownModules(const Layout& layout);
 
-    // An EAN-13/UPC-A grid fitted under heavy blur.
+    // A grid fitted under heavy blur.
     struct FittedGrid {
         double start = 0.0;
         double end = 0.0;
         double fit = 0.0;  // how well its known modules follow it
         std::vector<double> modules;
     };
+    bool sampleHeavyGrid(const Layout& layout, double start, double end, double last, std::vector<double>& modules);
+    bool placeEndsByLook(const Layout& layout, double last, std::uint32_t mask, FittedGrid& grid);
+    bool longerLayoutExplains(const FittedGrid& grid, double last);
 
     GridFit fit_;
     GridFit heavyFit_;  // the known modules as heavy blur shows them
-    bool heavyListed_ = false;
+    const Layout* heavyListed_ = nullptr;  // what heavyFit_'s known modules were listed for
+    bool heavyProfileSet_ = false;         // heavyFit_ holds the line being read
     PatternWeights digitWeights_{};
     std::vector<double> ordered_;   // the sampled modules in the symbol's order
     std::vector<double> lightOf_;   // the light of each module as read so far
@@ -82,6 +94,7 @@ private:
     HeavyBlurReader heavy_;
     std::vector<FittedGrid> fitted_;
     std::vector<FittedGrid> spans_;  // not fitted yet: fit holds the first look
+    std::vector<double> nudged_;     // a fitted grid's modules with its ends moved
 };
 
 }  // namespace vantry

@@ -73,12 +73,23 @@ constexpr double kNarrowRank = 0.2;
 // A line that cannot be cut into elements is read on a grid of modules for
 // these symbologies.
 constexpr std::uint32_t kGridSymbologies = SYM_EAN13 | SYM_EAN8 | SYM_UPCA | SYM_UPCE;
-// Where the grid reads nothing, these are read again as heavy blur shows
+// Where the grid reads nothing, kHeavyBlurSymbologies are read again as heavy blur shows
 // them. That reading is dear, and on print and texture finds nothing: it is
 // tried on a region's middle lines, this many, and on the rest only once it
 // has read on one. A symbol blurred evenly reads there if anywhere.
-constexpr std::uint32_t kHeavyBlurSymbologies = SYM_EAN13 | SYM_UPCA;
 constexpr std::uint32_t kHeavyBlurLines = 2;
+// EAN-8, whose shorter spans lie between many more pairs of end bars on
+// print and texture, on the middle line alone.
+constexpr std::uint32_t kEan8HeavyBlurLines = 1;
+static_assert(kEan8HeavyBlurLines <= kHeavyBlurLines);
+
+// The symbologies of mask read under heavy blur on line k of a region, or
+// on any line once that reading has read on one.
+constexpr std::uint32_t heavyBlurMask(std::uint32_t mask, std::uint32_t k, bool readOnRegion) {
+    if (readOnRegion) return mask & kHeavyBlurSymbologies;
+    if (k >= kHeavyBlurLines) return 0;
+    return mask & kHeavyBlurSymbologies & (k < kEan8HeavyBlurLines ? ~0u : ~SYM_EAN8);
+}
 
 // The modes whose elements are also read with bars widened and narrowed.
 constexpr bool correctsBars(const SamplingMode& mode) { return !mode.inverted && !mode.smoothed; }
@@ -261,8 +272,10 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         return true;
     }
-    if ((mask & kHeavyBlurSymbologies) != 0 && (k < kHeavyBlurLines || heavyBlurRead_) &&
-        grid_.readHeavyBlur(profile_, starts_, gridOptions, gridReading_) &&
+    const std::uint32_t heavyMask = heavyBlurMask(mask, k, heavyBlurRead_);
+    if (heavyMask != 0 &&
+        grid_.readHeavyBlur(profile_, starts_, {.mask = heavyMask, .openStart = openStart, .openEnd = openEnd},
+                            gridReading_) &&
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last)) {
         heavyBlurRead_ = true;
         return true;
