@@ -3,8 +3,9 @@
 // their narrow elements, read forwards and backwards. The grid's drawing of
 // the symbol must read, through the same decoders as any line, as the symbol
 // itself; a symbol of another symbology must not be drawn as one. Under a
-// blur past a module, with noise, EAN-13 and UPC-A still read; a symbol with
-// a wrong check digit and profiles of noise alone do not.
+// blur past a module, with noise, EAN-13, UPC-A and EAN-8 still read; a
+// symbol with a wrong check digit, profiles of noise alone, and the longer
+// symbols whose ends are an EAN-8's halves do not read as one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,24 @@ void addNoise(std::vector<float>& profile, double amplitude, std::uint32_t seed)
         return static_cast<double>(state >> 8) / static_cast<double>(1u << 24) - 0.5;
     };
     for (float& sample : profile) sample += static_cast<float>(amplitude * (uniform() + uniform()));
+}
+
+// Noise between two quiet zones, as long as a symbol of `modules` modules
+// and of a symbol's contrast, smoothed over a module or two (by the seed).
+std::vector<float> smoothNoise(std::size_t modules, std::uint32_t seed) {
+    const std::size_t quiet = 36;
+    const auto inside = static_cast<std::size_t>(static_cast<double>(modules) * kSamplesPerModule);
+    std::vector<float> raw(inside, 0.0f);
+    addNoise(raw, 340.0, seed);
+    std::vector<float> profile(2 * quiet + inside, 210.0f);
+    const std::size_t smooth = 2 + seed % 4;
+    for (std::size_t i = 0; i < inside; ++i) {
+        double sum = 0.0;
+        std::size_t n = 0;
+        for (std::size_t k = i >= smooth ? i - smooth : 0; k <= i + smooth && k < inside; ++k, ++n) sum += raw[k];
+        profile[quiet + i] = static_cast<float>(std::clamp(125.0 + sum / n, 40.0, 210.0));
+    }
+    return profile;
 }
 
 // The element widths of an EAN-13 of the 13 digits given, whatever its check
@@ -89,6 +108,7 @@ test::RenderSpec spec(std::uint32_t symbology, const char* data) {
 struct Outcome {
     bool edgesRead = false;  // the line read from its edges alone
     bool gridRead = false;
+    bool heavyRead = false;  // read as heavy blur shows it, where the digit-by-digit grid read nothing
     std::uint32_t symbology = 0;
     std::string text;
     std::uint8_t forward = 0;
@@ -101,7 +121,8 @@ std::string textOf(const BarcodeResult& result) {
     return std::string(reinterpret_cast<const char*>(result.text.bytes()), result.text.length());
 }
 
-Outcome readProfile(const std::vector<float>& profile, std::uint32_t mask) {
+Outcome readProfile(const std::vector<float>& profile, std::uint32_t mask, bool openStart = false,
+                    bool openEnd = false) {
     DecodeOptions options;
     options.symbologyMask = mask;
     LineReader lineReader;
@@ -117,11 +138,12 @@ Outcome readProfile(const std::vector<float>& profile, std::uint32_t mask) {
     out.edgesRead = lineReader.read(elements, false, false, result, first, last);
     ModuleGrid grid;
     GridReading reading;
-    const GridReadOptions gridOptions{.mask = mask};
-    out.gridRead = (grid.read(profile, starts, gridOptions, reading) &&
-                    lineReader.read(reading.elements, false, false, result, first, last)) ||
-                   (grid.readHeavyBlur(profile, starts, gridOptions, reading) &&
-                    lineReader.read(reading.elements, false, false, result, first, last));
+    const GridReadOptions gridOptions{.mask = mask, .openStart = openStart, .openEnd = openEnd};
+    const bool digitByDigit = grid.read(profile, starts, gridOptions, reading) &&
+                              lineReader.read(reading.elements, false, false, result, first, last);
+    out.heavyRead = !digitByDigit && grid.readHeavyBlur(profile, starts, gridOptions, reading) &&
+                    lineReader.read(reading.elements, false, false, result, first, last);
+    out.gridRead = digitByDigit || out.heavyRead;
     if (out.gridRead) {
         out.symbology = result.symbology;
         out.text = textOf(result);
@@ -257,19 +279,100 @@ TEST(ModuleGrid, ReadsNothingWhereNoSymbolHolds) {
     // smoothed over a module or two: end bars and grids are found in it.
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("noise, seed " + std::to_string(seed));
-        const std::size_t quiet = 36;
-        const std::size_t inside = 95 * 3;
-        std::vector<float> raw(inside, 0.0f);
-        addNoise(raw, 340.0, seed);
-        std::vector<float> profile(2 * quiet + inside, 210.0f);
-        const std::size_t smooth = 2 + seed % 4;
-        for (std::size_t i = 0; i < inside; ++i) {
-            double sum = 0.0;
-            std::size_t n = 0;
-            for (std::size_t k = i >= smooth ? i - smooth : 0; k <= i + smooth && k < inside; ++k, ++n) sum += raw[k];
-            profile[quiet + i] = static_cast<float>(std::clamp(125.0 + sum / n, 40.0, 210.0));
+        EXPECT_FALSE(readProfile(smoothNoise(95, seed), SYM_ALL).gridRead);
+    }
+}
+
+// An EAN-8 is read the same way, its quiet zones with it: past what the
+// digit-by-digit grid takes, either way round.
+TEST(ModuleGrid, ReadsEan8UnderHeavyBlur) {
+    struct Case {
+        const char* data;
+        const char* text;
+        double blurModules;
+    };
+    const Case cases[] = {
+        {"9638507", "96385074", 0.8},
+        {"4006381", "40063812", 1.0},
+        {"2718281", "27182819", 1.2},
+        {"2468024", "24680240", 1.4},
+    };
+    std::uint32_t seed = 1;
+    for (const Case& c : cases) {
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + " under a blur of " + std::to_string(c.blurModules) +
+                         (backwards ? ", backwards" : ""));
+            double first = 0.0;
+            double last = 0.0;
+            auto profile = profileOf(spec(SYM_EAN8, c.data), c.blurModules, backwards, first, last);
+            addNoise(profile, 2.0, seed++);
+            const Outcome out = readProfile(profile, SYM_ALL);
+            EXPECT_FALSE(out.edgesRead) << "the edges alone read it: blur more";
+            ASSERT_TRUE(out.gridRead);
+            EXPECT_TRUE(out.heavyRead) << "the digit-by-digit grid read it: blur more";
+            EXPECT_EQ(out.symbology, SYM_EAN8);
+            EXPECT_EQ(out.text, c.text);
+            EXPECT_EQ(out.forward, backwards ? 0 : 1);
+            EXPECT_NEAR(out.start, first, kSamplesPerModule);
+            EXPECT_NEAR(out.end, last, kSamplesPerModule);
         }
-        EXPECT_FALSE(readProfile(profile, SYM_ALL).gridRead);
+    }
+}
+
+// An EAN-13's or UPC-A's last four digits and end guard are an EAN-8's right
+// half, module for module, and a UPC-A's start guard and first four digits
+// an EAN-8's left half: blurred, whole or cut by the border down to one end,
+// such a symbol (some with digits that blur into long light stretches) reads
+// as no EAN-8; nor does other print, nor noise.
+TEST(ModuleGrid, ReadsNoEan8FromLongerSymbolsPrintOrNoise) {
+    struct Case {
+        test::RenderSpec spec;
+        double blurModules;
+    };
+    const Case longer[] = {
+        {spec(SYM_EAN13, "978044101498"), 0.8},  {spec(SYM_EAN13, "501234567890"), 1.0},
+        {spec(SYM_EAN13, "400638133393"), 1.2},  {spec(SYM_EAN13, "333333333333"), 1.4},
+        {spec(SYM_UPCA, "03600029145"), 0.9},    {spec(SYM_UPCA, "01234512345"), 1.1},
+        {spec(SYM_UPCA, "33333333333"), 1.3},    {spec(SYM_UPCA, "12345678901"), 1.4},
+    };
+    // Cut by the border, a longer symbol leaves an EAN-8's length of
+    // modules from one end.
+    constexpr double kEan8Modules = 67.0;
+    std::uint32_t seed = 21;
+    for (const Case& c : longer) {
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(c.spec.data + " under a blur of " + std::to_string(c.blurModules) +
+                         (backwards ? ", backwards" : ""));
+            double first = 0.0;
+            double last = 0.0;
+            auto profile = profileOf(c.spec, c.blurModules, backwards, first, last);
+            addNoise(profile, 2.0, seed++);
+            EXPECT_FALSE(readProfile(profile, SYM_EAN8).gridRead) << "whole";
+            const auto ean8Length = static_cast<std::ptrdiff_t>(kEan8Modules * kSamplesPerModule);
+            const std::vector<float> startKept(profile.begin(),
+                                               profile.begin() + static_cast<std::ptrdiff_t>(first) + ean8Length);
+            EXPECT_FALSE(readProfile(startKept, SYM_EAN8, false, true).gridRead) << "cut after 67 modules";
+            const std::vector<float> endKept(profile.begin() + static_cast<std::ptrdiff_t>(last) - ean8Length,
+                                             profile.end());
+            EXPECT_FALSE(readProfile(endKept, SYM_EAN8, true, false).gridRead) << "cut 67 modules before the end";
+        }
+    }
+    const test::RenderSpec print[] = {spec(SYM_CODE128, "VANTRY-12345"), spec(SYM_I2OF5, "12345678901234"),
+                                      spec(SYM_CODE39, "GRID")};
+    for (const test::RenderSpec& other : print) {
+        for (const double blur : {0.9, 1.2}) {
+            SCOPED_TRACE(other.data + " under a blur of " + std::to_string(blur));
+            double first = 0.0;
+            double last = 0.0;
+            auto profile = profileOf(other, blur, false, first, last);
+            addNoise(profile, 2.0, seed++);
+            EXPECT_FALSE(readProfile(profile, SYM_EAN8).gridRead);
+        }
+    }
+    // Noise at an EAN-8's length, as above.
+    for (std::uint32_t noiseSeed = 1; noiseSeed <= 40; ++noiseSeed) {
+        SCOPED_TRACE("noise, seed " + std::to_string(noiseSeed));
+        EXPECT_FALSE(readProfile(smoothNoise(static_cast<std::size_t>(kEan8Modules), noiseSeed), SYM_EAN8).gridRead);
     }
 }
 
