@@ -18,6 +18,13 @@ constexpr std::int32_t kNarrowNeighbours = 6;
 using ean::kEan8Modules;
 using ean::kUpceModules;
 constexpr std::uint32_t kShortSymbolQuietModules = 5;
+// A Codabar symbol has no check, and one of a single data character is no
+// more than 23 elements, start and stop letters included: the blurred
+// edges of other bars (an EAN/UPC out of focus cut at half level) fall into
+// such a run. The thorough engine reads lines the sweep's thresholds gave up
+// on, so it takes Codabar from two data characters on, as many elements as
+// the shortest Code 11 it takes.
+constexpr std::uint32_t kMinCodabarData = 2;
 
 std::uint32_t widthOf(const ElementList& elements, std::int32_t i) {
     return elements[static_cast<std::uint32_t>(i)].width;
@@ -63,7 +70,8 @@ bool LineReader::read(const ElementList& elements, bool openStart, bool openEnd,
         searchLine(elements, openStart, openEnd, result, first, last)) {
         return true;
     }
-    return searchRuns(elements, openStart, openEnd, result, first, last);
+    return searchRuns(elements, openStart, openEnd, result, first, last) &&
+           (result.symbology != SYM_CODABAR || result.data.length() >= kMinCodabarData);
 }
 
 // The whole-line search of the EAN/UPC and Code 128 decoders. EAN-8 and

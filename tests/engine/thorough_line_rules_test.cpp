@@ -1,8 +1,8 @@
 // Rules of the thorough engine's line reader, on lines of zint's widths.
 // The shortest symbols of the weakly checked symbologies, which the edges of
 // ordinary print imitate, are refused: an Interleaved 2 of 5 of fewer than
-// six digits and a Code 11 of fewer than three characters, check characters
-// included. A symbol printed to the edges of a picture, whose line begins
+// six digits, a Code 11 of fewer than three characters, check characters
+// included, and a Codabar of a single data character. A symbol printed to the edges of a picture, whose line begins
 // and ends on a bar at the image border, reads: the border stands for the
 // quiet zone it cut off, on either side; inside the picture, where the line
 // goes on, a symbol needs its quiet zone.
@@ -66,6 +66,7 @@ TEST(ThoroughLines, RefuseTheShortestWeaklyCheckedSymbols) {
     const Case cases[] = {
         {SYM_I2OF5, "1234", false}, {SYM_I2OF5, "123456", true},
         {SYM_CODE11, "2", false},   {SYM_CODE11, "12", false}, {SYM_CODE11, "123", true},
+        {SYM_CODABAR, "A9A", false}, {SYM_CODABAR, "A12B", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
