@@ -34,14 +34,15 @@ constexpr std::size_t kHeavyFittedSpans = 2;
 // much quiet zone.
 constexpr double kHeavyEndShift = 3.0;
 constexpr double kHeavyQuietModules = 5.0;
-// Heavy blur leaves an EAN-8's known modules too faint to place its ends to
-// better than a module or so, and a grid a module in at each end still
-// finds a reading whose check digit holds, one of its outer digits bent to
-// the shifted light. So its ends are placed with the digits: the grids with
+// Heavy blur leaves a symbol's known modules too faint to place its ends to
+// better than a module or so (more so with the light falling across it),
+// and a grid a module in at an end still finds a reading whose check digit
+// holds, its outer digits bent to the shifted light (a UPC-A out of focus
+// read ...0694 for ...0625). So the ends are placed with the digits: the grids with
 // either end moved by these many modules are looked at too, and the one
 // whose first look's best reading leaves least of the light unexplained is
 // read.
-constexpr std::uint32_t kEndsPlacedByLookSymbologies = SYM_EAN8;
+constexpr std::uint32_t kEndsPlacedByLookSymbologies = SYM_EAN8 | SYM_EAN13 | SYM_UPCA;
 constexpr std::array<double, 5> kEndNudges = {-2.0, -1.0, 0.0, 1.0, 2.0};
 // An EAN-8's 67 modules span as much as an EAN-13's or UPC-A's 95 of 67/95
 // the width, and under heavy blur the one's light may pass for the other's:

@@ -257,6 +257,40 @@ TEST(ModuleGrid, ReadsEanAndUpcUnderHeavyBlur) {
     }
 }
 
+// Under heavy blur and light falling across the symbol the known modules
+// place a grid's ends only to a module or two, and a grid a module in may
+// still find a reading whose check digit holds, its outer digits bent to the
+// shifted light: the ends are placed with the digits.
+TEST(ModuleGrid, PlacesTheEndsOfHeavilyBlurredSymbolsWithTheirDigits) {
+    struct Case {
+        test::RenderSpec spec;
+        const char* text;
+        double blurModules;
+        bool backwards;
+        std::uint32_t noiseSeed;
+    };
+    const Case cases[] = {
+        {spec(SYM_UPCA, "03600029145"), "036000291452", 1.2, false, 35},
+        {spec(SYM_EAN13, "978044101498"), "9780441014989", 1.1, true, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " under a blur of " + std::to_string(c.blurModules));
+        double first = 0.0;
+        double last = 0.0;
+        auto profile = profileOf(c.spec, c.blurModules, c.backwards, first, last);
+        // The light falls by 30% from one end of the line to the other.
+        for (std::size_t k = 0; k < profile.size(); ++k) {
+            profile[k] *= static_cast<float>(1.0 - 0.3 * static_cast<double>(k) / static_cast<double>(profile.size()));
+        }
+        addNoise(profile, 6.0, c.noiseSeed);
+        const Outcome out = readProfile(profile, SYM_ALL);
+        ASSERT_TRUE(out.heavyRead);
+        EXPECT_EQ(out.text, c.text);
+        EXPECT_NEAR(out.start, first, kSamplesPerModule);
+        EXPECT_NEAR(out.end, last, kSamplesPerModule);
+    }
+}
+
 // What heavy blur leaves is matched against every digit the symbol may have,
 // so what must hold is checked hard: a symbol whose check digit is wrong is
 // not read as the nearest one whose check digit holds, at any blur; nor is
