@@ -42,6 +42,7 @@ inline constexpr TwoWidthEnd kCode39Asterisk{
 inline constexpr TwoWidthCode kCode39Widths{
     .elementsPerCharacter = kCode39ElementsPerCharacter,
     .widePerCharacter = kCode39WidePerCharacter,
+    .mostWidePerCharacter = kCode39WidePerCharacter,
     .gapUnits = 1,
     .patterns = code39_widths_detail::kWideFlags,
     .dataCharacters = kCode39DataCharacterCount,
@@ -51,6 +52,7 @@ inline constexpr TwoWidthCode kCode39Widths{
               .leastBarUnits = kCode39Asterisk.leastBarUnits,
               .mostBarUnits = 2.0},
     .stop = kCode39Asterisk,
+    .endPatterns = {},
     .minCharacters = 5,
     .leastRatio = 2.0,
     .mostRatio = 3.0,
@@ -60,5 +62,6 @@ inline constexpr TwoWidthCode kCode39Widths{
     .weakEnds = false,
 };
 static_assert(alternatesThroughout(kCode39Widths) && !kCode39Widths.balancedCharacters());
+static_assert(!kCode39Widths.variableCharacters() && kCode39Widths.widesWithinCounts());
 
 }  // namespace vantry

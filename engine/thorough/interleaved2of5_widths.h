@@ -93,6 +93,7 @@ static_assert(kPairPatterns[38] == 0b1110000100);
 inline constexpr TwoWidthCode kI2of5Widths{
     .elementsPerCharacter = i2of5_widths_detail::kPairElements,
     .widePerCharacter = 4,
+    .mostWidePerCharacter = 4,
     .gapUnits = 0,
     .patterns = i2of5_widths_detail::kPairPatterns,
     .dataCharacters = i2of5_widths_detail::kPairs,
@@ -108,6 +109,7 @@ inline constexpr TwoWidthCode kI2of5Widths{
              .leastBarUnits = 0.5,
              .mostBarUnits = 11.5,
              .hiddenUnits = 2.0},
+    .endPatterns = {},
     .minCharacters = 5,
     .leastRatio = 2.0,
     .mostRatio = 3.0,
@@ -119,6 +121,7 @@ inline constexpr TwoWidthCode kI2of5Widths{
     .weakEnds = true,
 };
 static_assert(alternatesThroughout(kI2of5Widths) && kI2of5Widths.balancedCharacters());
+static_assert(!kI2of5Widths.variableCharacters() && kI2of5Widths.widesWithinCounts());
 // Three pairs are 37 elements and 50 narrow units at the narrowest ratio.
 static_assert(kI2of5Widths.symbolElements(5) == 37 && kI2of5Widths.charactersOf(37.0) == 5.0);
 static_assert(kI2of5Widths.symbolUnits(5, 2.0) == 50.0 && kI2of5Widths.charactersIn(50.0, 2.0) == 5.0);

@@ -1,6 +1,6 @@
 // What the two-width grid reader needs to know of a symbology of narrow and
-// wide elements whose characters all have the same width: its characters,
-// its start and stop, its ratios and its quiet zone.
+// wide elements whose characters all have the same count of elements: its
+// characters, its start and stop, its ratios and its quiet zone.
 #pragma once
 
 #include <cstdint>
@@ -28,21 +28,35 @@ struct TwoWidthEnd {
     constexpr double units(double ratio) const { return elements + wides * (ratio - 1.0); }
 };
 
+// How many of a pattern's elements are wide.
+constexpr std::uint32_t wideCount(std::uint32_t pattern) {
+    std::uint32_t n = 0;
+    for (; pattern != 0; pattern &= pattern - 1) ++n;
+    return n;
+}
+
 // What the reader needs to know of a two-width symbology whose characters
-// all have the same width: so many elements (the first a bar), so many of
-// them wide, gapUnits narrow units of light between characters (none when
-// the characters run on, each ending in a space), and a start and stop
-// pattern of their own.
+// all have the same count of elements: so many elements (the first a bar),
+// from widePerCharacter to mostWidePerCharacter of them wide (Codabar's
+// digits have two, its punctuation three; Code 39's characters all have
+// three), gapUnits narrow units of light between characters (none when the
+// characters run on, each ending in a space), and a start and stop pattern
+// of their own, or each one of several (endPatterns).
 struct TwoWidthCode {
     std::uint32_t elementsPerCharacter = 0;
     std::uint32_t widePerCharacter = 0;
+    std::uint32_t mostWidePerCharacter = 0;
     std::uint32_t gapUnits = 0;
     // Wide flags of each character's elements, the first element in the
     // highest bit; data characters first.
     std::span<const std::uint16_t> patterns;
     std::uint32_t dataCharacters = 0;  // patterns[0, dataCharacters) are data
+    // The start's and stop's elements, wide counts and how blur shows them;
+    // their patterns, where each is one of several (Codabar's letters A to
+    // D), endPatterns, each of start.elements elements, start.wides wide.
     TwoWidthEnd start;
     TwoWidthEnd stop;
+    std::span<const std::uint16_t> endPatterns;
     std::uint32_t minCharacters = 0;   // start and stop included
     double leastRatio = 0.0;           // wide/narrow ratios printed
     double mostRatio = 0.0;
@@ -65,16 +79,32 @@ struct TwoWidthCode {
     // are searched. The screens need balanced characters.
     bool weakEnds = false;
 
-    // A character's width in narrow units, and with its gap.
+    // Whether some characters have more wide elements than others, and so
+    // a symbol's width tells its count only with the wide elements it holds.
+    constexpr bool variableCharacters() const { return mostWidePerCharacter != widePerCharacter; }
+    // Whether the start and stop are each one of several patterns.
+    constexpr bool severalEnds() const { return !endPatterns.empty(); }
+    // A character's width in narrow units (of the fewest wide elements),
+    // and with its gap; the widest character's width.
     constexpr double characterUnits(double ratio) const {
         return elementsPerCharacter + widePerCharacter * (ratio - 1.0);
     }
     constexpr double strideUnits(double ratio) const { return characterUnits(ratio) + gapUnits; }
+    constexpr double widestCharacterUnits(double ratio) const {
+        return elementsPerCharacter + mostWidePerCharacter * (ratio - 1.0);
+    }
+    // The wide elements beyond the fewest that `characters` characters
+    // (the start and stop counted) may hold in their data characters.
+    constexpr std::uint32_t mostExtraWides(std::uint32_t characters) const {
+        return (characters - 2) * (mostWidePerCharacter - widePerCharacter);
+    }
     // A symbol's width from the start's outer edge to the stop's, for
-    // `characters` characters counting the start and stop.
-    constexpr double symbolUnits(std::uint32_t characters, double ratio) const {
-        return characters * strideUnits(ratio) - gapUnits + (start.units(ratio) - characterUnits(ratio)) +
-               (stop.units(ratio) - characterUnits(ratio));
+    // `characters` characters counting the start and stop, whose data
+    // characters hold extraWides wide elements beyond the fewest.
+    constexpr double symbolUnits(std::uint32_t characters, double ratio, std::uint32_t extraWides = 0) const {
+        const double units = characters * strideUnits(ratio) - gapUnits + (start.units(ratio) - characterUnits(ratio)) +
+                             (stop.units(ratio) - characterUnits(ratio));
+        return extraWides == 0 ? units : units + extraWides * (ratio - 1.0);
     }
     // How many characters (the start and stop counted) a symbol this many
     // units wide holds: symbolUnits solved for them.
@@ -94,6 +124,18 @@ struct TwoWidthCode {
     constexpr std::uint32_t symbolElements(std::uint32_t characters) const {
         const std::uint32_t gaps = gapUnits > 0 ? characters - 1 : 0;
         return start.elements + (characters - 2) * elementsPerCharacter + stop.elements + gaps;
+    }
+    // Whether every data character has from widePerCharacter to
+    // mostWidePerCharacter wide elements, every end pattern start's count.
+    constexpr bool widesWithinCounts() const {
+        for (std::uint32_t p = 0; p < dataCharacters; ++p) {
+            const std::uint32_t wides = wideCount(patterns[p]);
+            if (wides < widePerCharacter || wides > mostWidePerCharacter) return false;
+        }
+        for (const std::uint16_t pattern : endPatterns) {
+            if (wideCount(pattern) != start.wides || start.wides != stop.wides) return false;
+        }
+        return true;
     }
     // Whether every character is as much bar as space at any ratio (an
     // Interleaved 2 of 5 pair: five bars and five spaces, two of each wide).

@@ -54,24 +54,25 @@ void previousCharacterSteps(const TwoWidthCode& code, double& light, double u, s
     }
 }
 
-// The start's steps from its outer edge at unit `at`: the quiet zone
-// before, the gap after and the next character's first bar, unknown beyond.
-void startSteps(const TwoWidthCode& code, double ratio, double at, std::vector<Step>& steps) {
+// The steps of a start of this pattern from its outer edge at unit `at`:
+// the quiet zone before, the gap after and the next character's first bar,
+// unknown beyond.
+void startSteps(const TwoWidthCode& code, std::uint16_t pattern, double ratio, double at, std::vector<Step>& steps) {
     steps.clear();
     double light = kSpaceLight;
-    const double u = appendCharacter(steps, light, code.start.pattern, code.start.elements, ratio, at);
+    const double u = appendCharacter(steps, light, pattern, code.start.elements, ratio, at);
     nextCharacterSteps(code, light, u, steps);
 }
 
-// The stop's steps up to its outer edge at unit `at` (the light before
-// them unknown): the previous character's last unit, the gap, the stop,
-// the quiet zone.
-void stopSteps(const TwoWidthCode& code, double ratio, double at, std::vector<Step>& steps) {
+// The steps of a stop of this pattern up to its outer edge at unit `at`
+// (the light before them unknown): the previous character's last unit, the
+// gap, the stop, the quiet zone.
+void stopSteps(const TwoWidthCode& code, std::uint16_t pattern, double ratio, double at, std::vector<Step>& steps) {
     steps.clear();
     const double width = code.stop.units(ratio);
     double light = kUnknownLight;
     previousCharacterSteps(code, light, at - width, steps);
-    const double u = appendCharacter(steps, light, code.stop.pattern, code.stop.elements, ratio, at - width);
+    const double u = appendCharacter(steps, light, pattern, code.stop.elements, ratio, at - width);
     stepTo(steps, light, kSpaceLight, u);
 }
 
@@ -150,6 +151,9 @@ constexpr double kCharacterMargin = 0.5;
 // print and a ratio found only roughly move the characters a little.
 constexpr std::array<double, 5> kDrifts = {0.0, -0.25, 0.25, -0.5, 0.5};
 constexpr double kMostDrift = 2.0;
+// An end of several patterns is read at the grid's origin (the start's
+// outer edge, where refineEnds put it) without drifting.
+constexpr std::array<double, 1> kNoShift = {0.0};
 // A character's neighbours before it are drawn with this many steps: blur
 // reaches no further.
 constexpr std::size_t kTailSteps = 6;
@@ -166,23 +170,35 @@ constexpr std::uint32_t kDrawnQuietNarrows = 16;
 void TwoWidthGrid::tabulate() {
     shares_ = tabulateStepShares();
     const double inside = endInside();
-    for (double ratio = code_.leastRatio; ratio <= code_.mostRatio + 1e-9; ratio += kRatioStep) {
-        // The start from its outer edge at unit 0, the stop up to its outer edge at 0.
-        std::vector<Step> start;
-        startSteps(code_, ratio, 0.0, start);
-        std::vector<Step> stop;
-        stopSteps(code_, ratio, 0.0, stop);
-        const auto table = [&](const std::vector<Step>& steps, double before, double from, double to) {
-            EndTable made;
-            made.from = from;
-            for (double x = from; x <= to; x += kTableStep) {
-                made.light.push_back(blurredLight(shares_, before, steps, kFitBlur, x));
-            }
-            return made;
-        };
-        startTables_.push_back(table(start, kSpaceLight, -kEndOutside, code_.start.units(ratio) + inside));
-        stopTables_.push_back(table(stop, kUnknownLight, -code_.stop.units(ratio) - inside, kEndOutside));
+    startTables_.assign(endCount(), {});
+    stopTables_.assign(endCount(), {});
+    for (std::size_t p = 0; p < endCount(); ++p) {
+        for (double ratio = code_.leastRatio; ratio <= code_.mostRatio + 1e-9; ratio += kRatioStep) {
+            // The start from its outer edge at unit 0, the stop up to its outer edge at 0.
+            std::vector<Step> start;
+            startSteps(code_, endPattern(true, p), ratio, 0.0, start);
+            std::vector<Step> stop;
+            stopSteps(code_, endPattern(false, p), ratio, 0.0, stop);
+            const auto table = [&](const std::vector<Step>& steps, double before, double from, double to) {
+                EndTable made;
+                made.from = from;
+                for (double x = from; x <= to; x += kTableStep) {
+                    made.light.push_back(blurredLight(shares_, before, steps, kFitBlur, x));
+                }
+                return made;
+            };
+            startTables_[p].push_back(table(start, kSpaceLight, -kEndOutside, code_.start.units(ratio) + inside));
+            stopTables_[p].push_back(table(stop, kUnknownLight, -code_.stop.units(ratio) - inside, kEndOutside));
+        }
     }
+}
+
+// How many patterns each end may have, and the p-th.
+std::size_t TwoWidthGrid::endCount() const { return code_.severalEnds() ? code_.endPatterns.size() : 1; }
+
+std::uint16_t TwoWidthGrid::endPattern(bool atStart, std::size_t p) const {
+    if (code_.severalEnds()) return code_.endPatterns[p];
+    return atStart ? code_.start.pattern : code_.stop.pattern;
 }
 
 // How far inwards of its pattern an end's window reaches: the gap and half
@@ -201,10 +217,11 @@ void TwoWidthGrid::setGrid(double first, double last, double units) {
     scale_ = (last - first) / units;
 }
 
-// How well the profile follows an end pattern (tabulated at ratioIndex)
-// whose outer edge lies at sample edge, for this narrow width.
-double TwoWidthGrid::endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow, std::size_t every) {
-    const EndTable& table = atStart ? startTables_[ratioIndex] : stopTables_[ratioIndex];
+// How well the profile follows an end's p-th pattern (tabulated at
+// ratioIndex) whose outer edge lies at sample edge, for this narrow width.
+double TwoWidthGrid::endFit(bool atStart, std::size_t p, std::size_t ratioIndex, double edge, double narrow,
+                            std::size_t every) {
+    const EndTable& table = atStart ? startTables_[p][ratioIndex] : stopTables_[p][ratioIndex];
     const double lastSample = static_cast<double>(light_.size()) - 1.0;
     seen_.clear();
     expected_.clear();
@@ -228,20 +245,24 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
     const TwoWidthEnd& end = atStart ? code_.start : code_.stop;
     const double least = std::max({kMinModuleSamples, barWidth / end.mostBarUnits, within.least});
     const double most = std::min({barWidth / end.leastBarUnits, widest, within.most});
-    const std::size_t ratios = startTables_.size();
+    const std::size_t ratios = startTables_[0].size();
     const std::size_t middle = ratios / 2;
     // Blur may have washed out the pattern's outermost narrow elements: the
     // bar found may then lie a narrow bar and space or more inside its
-    // outer edge, up to hiddenUnits.
+    // outer edge, up to hiddenUnits. An end of several patterns is fitted
+    // finely at the one that fits best coarsely.
     const double outwards = atStart ? -1.0 : 1.0;
-    for (double hidden = 0.0; hidden <= end.hiddenUnits; hidden += kHiddenStep) {
-        for (double n = least; n <= most; n *= kCoarseRatio) {
-            const double at = edge + outwards * hidden * n;
-            const double f = endFit(atStart, middle, at, n, kCoarsePointStride);
-            if (f > best.fit) best = {f, n, 0.0, at};
+    for (std::size_t p = 0; p < endCount(); ++p) {
+        for (double hidden = 0.0; hidden <= end.hiddenUnits; hidden += kHiddenStep) {
+            for (double n = least; n <= most; n *= kCoarseRatio) {
+                const double at = edge + outwards * hidden * n;
+                const double f = endFit(atStart, p, middle, at, n, kCoarsePointStride);
+                if (f > best.fit) best = {f, n, 0.0, at, p};
+            }
         }
     }
     if (best.fit < kMinCoarseEndFit) return best;
+    const std::size_t p = best.pattern;
     // Then finely: the edge at the middle ratio, the ratio at that edge,
     // the edge again a little either way at that ratio.
     std::size_t bestRatio = middle;
@@ -250,11 +271,11 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
         for (std::int32_t j = -steps; j <= steps; ++j) {
             if (j == 0) continue;
             const double at = from.edge + j * kFineShift * from.narrow;
-            const double f = endFit(atStart, bestRatio, at, from.narrow, 1);
-            if (f > best.fit) best = {f, from.narrow, 0.0, at};
+            const double f = endFit(atStart, p, bestRatio, at, from.narrow, 1);
+            if (f > best.fit) best = {f, from.narrow, 0.0, at, p};
         }
     };
-    best.fit = endFit(atStart, middle, best.edge, best.narrow, 1);
+    best.fit = endFit(atStart, p, middle, best.edge, best.narrow, 1);
     shiftEdge(kShiftSteps);
     const EndFit shiftedFirst = best;
     // A pattern of narrow elements alone looks the same at every ratio:
@@ -262,7 +283,7 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
     const bool showsRatio = end.wides > 0;
     for (std::size_t r = 0; r < ratios && showsRatio; ++r) {
         if (r == middle) continue;
-        const double f = endFit(atStart, r, shiftedFirst.edge, shiftedFirst.narrow, 1);
+        const double f = endFit(atStart, p, r, shiftedFirst.edge, shiftedFirst.narrow, 1);
         if (f > best.fit) {
             best.fit = f;
             bestRatio = r;
@@ -272,8 +293,8 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
     const EndFit shifted = best;
     for (std::int32_t i = -kFineSteps; i <= kFineSteps; ++i) {
         const double n = shifted.narrow * (1.0 + i * kFineRatio);
-        const double f = endFit(atStart, bestRatio, shifted.edge, n, 1);
-        if (f > best.fit) best = {f, n, 0.0, shifted.edge};
+        const double f = endFit(atStart, p, bestRatio, shifted.edge, n, 1);
+        if (f > best.fit) best = {f, n, 0.0, shifted.edge, p};
     }
     best.ratio = showsRatio ? code_.leastRatio + static_cast<double>(bestRatio) * kRatioStep : kUnseenRatio;
     return best;
@@ -448,84 +469,99 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, const Span&
     const double most = std::floor(countAt(narrow * (1.0 - kCountTolerance)));
     if (most < code_.minCharacters) return false;
     const bool known = kept_.characters > 0;
-    for (auto k = static_cast<std::uint32_t>(std::max<double>(fewest, code_.minCharacters));
-         k <= static_cast<std::uint32_t>(most); ++k) {
+    startPattern_ = endPattern(true, first.pattern);
+    stopPattern_ = endPattern(false, last.pattern);
+    // Where characters differ in width, a count is read with each number
+    // of wide elements beyond the fewest its characters may hold at which
+    // the narrow width lies near the ends'; the fewest characters the span
+    // may hold are those of the most wide elements.
+    const bool variable = code_.variableCharacters();
+    const double fewestCount = variable ? code_.minCharacters : std::max<double>(fewest, code_.minCharacters);
+    for (auto k = static_cast<std::uint32_t>(fewestCount); k <= static_cast<std::uint32_t>(most); ++k) {
         if (known && k != kept_.characters) continue;
-        // The line's edges must allow the count (the cheaper test first);
-        // then the frame: on equal characters the gaps lie where they lie
-        // whatever the ratio, so it tells the count, not the ratio.
-        const double frameUnits = code_.symbolUnits(k, ratio);
-        double drawnNarrow = 0.0;
-        if (!plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(frameUnits)),
-                           code_.symbolElements(k), openStart, openEnd, drawnNarrow, code_.mostMergedUnits)) {
-            continue;
-        }
-        setGrid(first.edge, last.edge, frameUnits);
-        if (code_.weakEnds && !screen_.balanced(between.light, origin_, scale_, k, ratio, kMostBalanceSpread)) {
-            continue;
-        }
-        const double frame = gridFit(k, ratio);
-        if (frame < kMinGridFit) continue;
-        // Ends that fit almost any edge leave many grids on print: each is
-        // given a first look, its first characters at the ends' ratio,
-        // before ratios are searched (a symbol read before needs none).
-        if (code_.weakEnds && !known && !firstLook(k, ratio, first.edge, last.edge)) continue;
-        const double bestRatio = known ? knownRatio(k, span, narrow) : searchRatio(k, ratio, span, narrow, first, last);
-        if (bestRatio <= 0.0) continue;
-        const double units = code_.symbolUnits(k, bestRatio);
-        double startEdge = first.edge;
-        double stopEdge = last.edge;
-        refineEnds(bestRatio, units, first.narrow, last.narrow, startEdge, stopEdge);
-        setGrid(startEdge, stopEdge, units);
-        bool found = false;
-        double worst = 0.0;
-        double bestSigma = 0.0;
-        for (const double sigma : kPatternBlurs) {
-            if (known && sigma != kept_.sigma) continue;
-            double triedWorst = 0.0;
-            double mean = 0.0;
-            if (readCharacters(k, bestRatio, sigma, 0, triedWorst, mean) && (!found || triedWorst > worst)) {
-                found = true;
-                worst = triedWorst;
-                bestSigma = sigma;
-                bestRead_ = read_;
+        const std::uint32_t mostExtra = variable ? code_.mostExtraWides(k) : 0;
+        for (std::uint32_t extra = 0; extra <= mostExtra; ++extra) {
+            if (known && extra != kept_.extraWides) continue;
+            // The line's edges must allow the count (the cheaper test first);
+            // then the frame: on equal characters the gaps lie where they lie
+            // whatever the ratio, so it tells the count, not the ratio.
+            const double frameUnits = code_.symbolUnits(k, ratio, extra);
+            if (variable && std::fabs(span / frameUnits - narrow) > kCountTolerance * narrow) continue;
+            double drawnNarrow = 0.0;
+            if (!plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(frameUnits)),
+                               code_.symbolElements(k), openStart, openEnd, drawnNarrow, code_.mostMergedUnits)) {
+                continue;
             }
+            setGrid(first.edge, last.edge, frameUnits);
+            if (code_.weakEnds && !screen_.balanced(between.light, origin_, scale_, k, ratio, kMostBalanceSpread)) {
+                continue;
+            }
+            const double frame = gridFit(k, extra, ratio);
+            if (frame < kMinGridFit) continue;
+            // Ends that fit almost any edge leave many grids on print: each is
+            // given a first look, its first characters at the ends' ratio,
+            // before ratios are searched (a symbol read before needs none).
+            if (code_.weakEnds && !known && !firstLook(k, extra, ratio, first.edge, last.edge)) continue;
+            const double bestRatio =
+                known ? knownRatio(k, extra, span, narrow) : searchRatio(k, extra, ratio, span, narrow, first, last);
+            if (bestRatio <= 0.0) continue;
+            const double units = code_.symbolUnits(k, bestRatio, extra);
+            double startEdge = first.edge;
+            double stopEdge = last.edge;
+            refineEnds(bestRatio, units, first.narrow, last.narrow, startEdge, stopEdge);
+            setGrid(startEdge, stopEdge, units);
+            bool found = false;
+            double worst = 0.0;
+            double bestSigma = 0.0;
+            for (const double sigma : kPatternBlurs) {
+                if (known && sigma != kept_.sigma) continue;
+                double triedWorst = 0.0;
+                double mean = 0.0;
+                if (readCharacters(k, extra, bestRatio, sigma, 0, triedWorst, mean) &&
+                    (!found || triedWorst > worst)) {
+                    found = true;
+                    worst = triedWorst;
+                    bestSigma = sigma;
+                    bestRead_ = read_;
+                }
+            }
+            if (!found) continue;
+            drawn_ = {k, extra, bestRatio, bestSigma};
+            draw(bestRatio, reading);
+            reading.start = startEdge;
+            reading.end = stopEdge;
+            reading.misfit = 1.0 - worst;
+            return true;
         }
-        if (!found) continue;
-        drawn_ = {k, bestRatio, bestSigma};
-        draw(bestRatio, reading);
-        reading.start = startEdge;
-        reading.end = stopEdge;
-        reading.misfit = 1.0 - worst;
-        return true;
     }
     return false;
 }
 
 // A grid's first look: whether its first characters match their patterns
 // loosely at this ratio, on the grid the ends give.
-bool TwoWidthGrid::firstLook(std::uint32_t characters, double ratio, double start, double stop) {
-    setGrid(start, stop, code_.symbolUnits(characters, ratio));
+bool TwoWidthGrid::firstLook(std::uint32_t characters, std::uint32_t extraWides, double ratio, double start,
+                             double stop) {
+    setGrid(start, stop, code_.symbolUnits(characters, ratio, extraWides));
     double worst = 0.0;
     double mean = 0.0;
-    return readCharacters(characters, ratio, kFitBlur, kFirstLookCharacters, worst, mean);
+    return readCharacters(characters, extraWides, ratio, kFitBlur, kFirstLookCharacters, worst, mean);
 }
 
 // The ratio at which a grid's first characters read best: a wrong one
 // misplaces the wide elements in every character. Coarse steps about the
 // ends' ratio, then a fine step either side of the best; 0 when none reads.
-double TwoWidthGrid::searchRatio(std::uint32_t characters, double ratio, double span, double narrow,
-                                 const EndFit& first, const EndFit& last) {
+double TwoWidthGrid::searchRatio(std::uint32_t characters, std::uint32_t extraWides, double ratio, double span,
+                                 double narrow, const EndFit& first, const EndFit& last) {
     double bestScore = -2.0;
     double bestRatio = 0.0;
     const auto tryRatio = [&](double r) {
         if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
-        const double units = code_.symbolUnits(characters, r);
+        const double units = code_.symbolUnits(characters, r, extraWides);
         if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
         setGrid(first.edge, last.edge, units);
         double worst = 0.0;
         double mean = 0.0;
-        if (!readCharacters(characters, r, kFitBlur, kRatioCharacters, worst, mean)) return;
+        if (!readCharacters(characters, extraWides, r, kFitBlur, kRatioCharacters, worst, mean)) return;
         if (mean > bestScore) {
             bestScore = mean;
             bestRatio = r;
@@ -540,8 +576,9 @@ double TwoWidthGrid::searchRatio(std::uint32_t characters, double ratio, double 
 }
 
 // The ratio of the symbol a line has read, where its grid fits these ends.
-double TwoWidthGrid::knownRatio(std::uint32_t characters, double span, double narrow) const {
-    const double units = code_.symbolUnits(characters, kept_.ratio);
+double TwoWidthGrid::knownRatio(std::uint32_t characters, std::uint32_t extraWides, double span,
+                                double narrow) const {
+    const double units = code_.symbolUnits(characters, kept_.ratio, extraWides);
     return std::fabs(span / units - narrow) > kCountTolerance * narrow ? 0.0 : kept_.ratio;
 }
 
@@ -554,9 +591,9 @@ void TwoWidthGrid::refineEnds(double ratio, double units, double firstNarrow, do
     const double inside = endInside();
     for (const bool atStart : {true, false}) {
         if (atStart) {
-            startSteps(code_, ratio, 0.0, frame_);
+            startSteps(code_, startPattern_, ratio, 0.0, frame_);
         } else {
-            stopSteps(code_, ratio, units, frame_);
+            stopSteps(code_, stopPattern_, ratio, units, frame_);
         }
         const double before = atStart ? kSpaceLight : kUnknownLight;
         const double from = atStart ? -kEndOutside : units - code_.stop.units(ratio) - inside;
@@ -584,33 +621,45 @@ void TwoWidthGrid::refineEnds(double ratio, double units, double firstNarrow, do
 }
 
 // How well the profile follows, on the current grid, the elements every
-// symbol of this many characters shows: the start and the stop, and where
-// two characters meet the last unit of the one, the gap, and the first unit
-// of the other (a bar). Only samples about those elements are compared.
-double TwoWidthGrid::gridFit(std::uint32_t characters, double ratio) {
+// symbol of this many characters (holding extraWides wide elements beyond
+// the fewest) shows: the start and the stop, and, where characters are all
+// as wide, where two characters meet the last unit of the one, the gap, and
+// the first unit of the other (a bar). Only samples about those elements
+// are compared.
+double TwoWidthGrid::gridFit(std::uint32_t characters, std::uint32_t extraWides, double ratio) {
     const double width = code_.characterUnits(ratio);
     const double gap = code_.gapUnits;
     const double lastLight = code_.endsWithBar() ? kBarLight : kSpaceLight;
+    const bool variable = code_.variableCharacters();
     std::vector<Step>& steps = frame_;
     steps.clear();
     double light = kSpaceLight;
-    double u = appendCharacter(steps, light, code_.start.pattern, code_.start.elements, ratio, 0.0);
+    double u = appendCharacter(steps, light, startPattern_, code_.start.elements, ratio, 0.0);
     const double startEnd = u;
-    for (std::uint32_t c = 1; c + 1 < characters; ++c) {
+    double stop = 0.0;
+    if (variable) {
+        // Where characters differ in width, only the ends' places are known.
+        nextCharacterSteps(code_, light, u, steps);
+        stop = code_.symbolUnits(characters, ratio, extraWides) - code_.stop.units(ratio);
+        previousCharacterSteps(code_, light, stop, steps);
+    } else {
+        for (std::uint32_t c = 1; c + 1 < characters; ++c) {
+            stepTo(steps, light, kSpaceLight, u);
+            stepTo(steps, light, kBarLight, u + gap);
+            stepTo(steps, light, kUnknownLight, u + (gap + 1.0));
+            stepTo(steps, light, lastLight, u + (width + (gap - 1.0)));
+            u += width + gap;
+        }
         stepTo(steps, light, kSpaceLight, u);
-        stepTo(steps, light, kBarLight, u + gap);
-        stepTo(steps, light, kUnknownLight, u + (gap + 1.0));
-        stepTo(steps, light, lastLight, u + (width + (gap - 1.0)));
-        u += width + gap;
+        stop = u + gap;
     }
-    stepTo(steps, light, kSpaceLight, u);
-    const double stop = u + gap;
-    u = appendCharacter(steps, light, code_.stop.pattern, code_.stop.elements, ratio, stop);
+    u = appendCharacter(steps, light, stopPattern_, code_.stop.elements, ratio, stop);
     stepTo(steps, light, kSpaceLight, u);
     const double stride = width + gap;
     const double inside = endInside();
     const auto known = [&](double v) {
         if (v < startEnd + inside || v > stop - inside) return true;
+        if (variable) return false;
         // From where a character ends: half its last unit, the gap and half
         // the next character's first unit.
         const double along = std::fmod(v - startEnd + kCharacterMargin, stride);
@@ -666,33 +715,51 @@ double TwoWidthGrid::windowCorrelation(double before, std::span<const LightStep>
 // mean. Each character is compared with every data pattern next to the
 // characters read before it and what is known after it (the gap and a bar,
 // or the stop), at a few places about where the grid puts it. With loosely
-// 0 every character must match one pattern clearly; otherwise only the
-// first `loosely` characters are read, each taking its best pattern, as a
-// measure of the grid.
-bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double sigma, std::uint32_t loosely,
-                                  double& worst, double& mean) {
+// 0 every character must match one pattern clearly, and where characters
+// differ in width they must hold extraWides wide elements beyond the
+// fewest, as the grid was set for; otherwise only the first `loosely`
+// characters are read, each taking its best pattern, as a measure of the
+// grid. An end of several patterns is read as a character too when every
+// character must match.
+bool TwoWidthGrid::readCharacters(std::uint32_t characters, std::uint32_t extraWides, double ratio, double sigma,
+                                  std::uint32_t loosely, double& worst, double& mean) {
     const bool strict = loosely == 0;
     const std::uint32_t last = strict ? characters - 1 : std::min(characters - 1, loosely + 1);
     const std::uint32_t elements = code_.elementsPerCharacter;
     const double gap = code_.gapUnits;
-    known_.clear();
-    double light = kSpaceLight;
-    double u = appendCharacter(known_, light, code_.start.pattern, code_.start.elements, ratio, 0.0);
-    stepTo(known_, light, kSpaceLight, u);
-    u += gap;
-    read_.assign(1, code_.start.pattern);
+    const bool variable = code_.variableCharacters();
+    const bool readEnds = strict && code_.severalEnds();
     worst = 1.0;
     mean = 0.0;
+    std::uint16_t start = startPattern_;
+    if (readEnds) {
+        // The grid's origin is the start's outer edge, the quiet zone before it.
+        known_.clear();
+        const EndMatch match = matchEnd(true, 0, kSpaceLight, kSpaceLight, kNoShift, 0.0, ratio, sigma, 0.0);
+        if (!match.clear(code_.leastMatch)) return false;
+        start = match.pattern;
+        worst = match.best;
+    }
+    known_.clear();
+    double light = kSpaceLight;
+    double u = appendCharacter(known_, light, start, code_.start.elements, ratio, 0.0);
+    stepTo(known_, light, kSpaceLight, u);
+    u += gap;
+    read_.assign(1, start);
     // Where the grid puts character c: a stride (a character and its gap)
     // on from the one before, the first where the start and its gap end.
-    // A start like the other characters measures the stride itself.
+    // A start like the other characters measures the stride itself. Where
+    // characters differ in width, a stride on from the one before at that
+    // one's width as read.
     const bool startIsCharacter =
         code_.start.elements == elements && code_.start.wides == code_.widePerCharacter;
     const double stride = startIsCharacter ? u : code_.strideUnits(ratio);
     const double firstOffset = u - stride;
+    double next = u;
+    std::uint32_t extraRead = 0;
     const bool tabled = code_.dataCharacters >= kTabledPatterns;
     for (std::uint32_t c = 1; c < last; ++c) {
-        const double nominal = c * stride + firstOffset;
+        const double nominal = variable ? next : c * stride + firstOffset;
         const std::size_t tail = known_.size() > kTailSteps ? known_.size() - kTailSteps : 0;
         double before = kSpaceLight;
         for (std::size_t i = 0; i < tail; ++i) before += known_[i].change;
@@ -739,10 +806,64 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, double ratio, double
         stepTo(known_, light, kSpaceLight, u);
         u += gap;
         read_.push_back(bestPattern);
+        if (variable) {
+            const std::uint32_t extra = wideCount(bestPattern) - code_.widePerCharacter;
+            extraRead += extra;
+            next += code_.strideUnits(ratio) + extra * (ratio - 1.0);
+        }
     }
-    read_.push_back(code_.stop.pattern);
+    // Characters of other widths than the grid was set for would put the
+    // stop elsewhere than at its outer edge.
+    if (strict && variable && extraRead != extraWides) return false;
+    std::uint16_t stop = stopPattern_;
+    if (readEnds) {
+        const std::size_t tail = known_.size() > kTailSteps ? known_.size() - kTailSteps : 0;
+        double before = kSpaceLight;
+        for (std::size_t i = 0; i < tail; ++i) before += known_[i].change;
+        const EndMatch match = matchEnd(false, tail, before, light, kDrifts, u, ratio, sigma, next);
+        if (!match.clear(code_.leastMatch)) return false;
+        stop = match.pattern;
+        worst = std::min(worst, match.best);
+    }
+    read_.push_back(stop);
     mean /= last - 1;
     return true;
+}
+
+// Matches every end pattern with the start at unit `from` + a shift, or
+// the stop (the steps before it from known_[tail] on, the light before
+// those `before`, the light where it begins `light`) at `from` + a shift
+// no further than kMostDrift from `nominal`: the best pattern of the best
+// shift, and the second best there.
+TwoWidthGrid::EndMatch TwoWidthGrid::matchEnd(bool atStart, std::size_t tail, double before, double light,
+                                              std::span<const double> shifts, double from, double ratio,
+                                              double sigma, double nominal) {
+    const TwoWidthEnd& end = atStart ? code_.start : code_.stop;
+    const double width = end.units(ratio);
+    EndMatch match;
+    for (const double shift : shifts) {
+        const double at = from + shift;
+        if (!atStart && std::fabs(at - nominal) > kMostDrift) continue;
+        // The start's window runs from its quiet zone to the next
+        // character's first bar, the stop's from the character before it
+        // into its quiet zone.
+        const double to = atStart ? at + width + code_.gapUnits + kCharacterMargin : at + width + kCharacterMargin;
+        takeWindow(at - kCharacterMargin, to);
+        EndMatch here;
+        for (const std::uint16_t pattern : code_.endPatterns) {
+            trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
+            double l = light;
+            const double u = appendCharacter(trial_, l, pattern, end.elements, ratio, at);
+            if (atStart) {
+                nextCharacterSteps(code_, l, u, trial_);
+            } else {
+                stepTo(trial_, l, kSpaceLight, u);
+            }
+            here.take(pattern, windowCorrelation(before, trial_, sigma));
+        }
+        if (here.best > match.best) match = here;
+    }
+    return match;
 }
 
 // Matches every data pattern with a character beginning at unit `at` (the
@@ -760,13 +881,17 @@ void TwoWidthGrid::matchEach(std::size_t tail, double before, double light, doub
         const double end = appendCharacter(trial_, l, pattern, code_.elementsPerCharacter, ratio, at);
         if (lastData) {
             stepTo(trial_, l, kSpaceLight, end);
-            const double stopEnd =
-                appendCharacter(trial_, l, code_.stop.pattern, code_.stop.elements, ratio, end + gap);
+            const double stopEnd = appendCharacter(trial_, l, stopPattern_, code_.stop.elements, ratio, end + gap);
             stepTo(trial_, l, kSpaceLight, stopEnd);
         } else {
             nextCharacterSteps(code_, l, end, trial_);
         }
-        if (p == 0) takeWindow(at - kCharacterMargin, end + gap + kCharacterMargin);
+        // Where characters differ in width, each is compared over the
+        // widest one's units: correlations over one window compare.
+        if (p == 0) {
+            const double windowEnd = code_.variableCharacters() ? at + code_.widestCharacterUnits(ratio) : end;
+            takeWindow(at - kCharacterMargin, windowEnd + gap + kCharacterMargin);
+        }
         consider(pattern, windowCorrelation(before, trial_, sigma));
     }
 }
@@ -789,8 +914,7 @@ void TwoWidthGrid::matchTabled(std::size_t tail, double before, double light, do
     light = code_.endsWithBar() ? kBarLight : kSpaceLight;
     if (lastData) {
         stepTo(trial_, light, kSpaceLight, end);
-        const double stopEnd =
-            appendCharacter(trial_, light, code_.stop.pattern, code_.stop.elements, ratio, end + gap);
+        const double stopEnd = appendCharacter(trial_, light, stopPattern_, code_.stop.elements, ratio, end + gap);
         stepTo(trial_, light, kSpaceLight, stopEnd);
     } else {
         nextCharacterSteps(code_, light, end, trial_);

@@ -1,6 +1,6 @@
 // Reading two-width symbols (narrow and wide elements: Code 39, Interleaved
-// 2 of 5) whose narrow elements blur has washed out, so that their edges
-// can no longer be cut one by one.
+// 2 of 5, Codabar) whose narrow elements blur has washed out, so that their
+// edges can no longer be cut one by one.
 //
 // Between a line's candidate end bars (those with a quiet zone beside them)
 // the reader fits the start pattern at the first and the stop pattern at the
@@ -9,7 +9,12 @@
 // span, its ratio by how well the first characters read. Every character is
 // compared, sample by sample, with each character's elements as a Gaussian
 // blur would show them next to the characters already read, a little either
-// side of where the grid puts it (perspective); the clear best is taken. The
+// side of where the grid puts it (perspective); the clear best is taken.
+// Where characters differ in width (Codabar's), the span gives the count
+// only with the wide elements the characters hold: each number of them is
+// tried, and the characters read must hold it; an end that may be any of
+// several patterns (Codabar's letters) is fitted at each and read as a
+// character. The
 // characters found are drawn as clean elements for the symbology's own
 // decoder to check and read as any other line: the reader never decides a
 // symbol alone.
@@ -29,6 +34,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/thorough/blur_model.h"
 #include "engine/thorough/grid_reading.h"
 #include "engine/thorough/light_steps.h"
 #include "engine/thorough/pattern_table.h"
@@ -55,13 +61,15 @@ public:
     void keepDrawn() { kept_ = drawn_; }
     void forget() { kept_ = {}; }
 
-    // One end's fit: how well, at which narrow width and ratio, and where
-    // its outer edge lies (in samples).
+    // One end's fit: how well, at which narrow width and ratio, where its
+    // outer edge lies (in samples) and, for an end of several patterns,
+    // which fits.
     struct EndFit {
         double fit = -2.0;
         double narrow = 0.0;
         double ratio = 0.0;
         double edge = 0.0;
+        std::size_t pattern = 0;
     };
 
 private:
@@ -69,7 +77,10 @@ private:
     bool readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading);
     EndFit fitEnd(bool atStart, double edge, double barWidth, double widest, const SpanScreen::Narrow& within);
     double endInside() const;
-    double endFit(bool atStart, std::size_t ratioIndex, double edge, double narrow, std::size_t every);
+    double endFit(bool atStart, std::size_t p, std::size_t ratioIndex, double edge, double narrow,
+                  std::size_t every);
+    std::size_t endCount() const;
+    std::uint16_t endPattern(bool atStart, std::size_t p) const;
     // A head and a tail that may frame a symbol, by their indices among the
     // way's heads and tails; for a code of balanced characters, with the
     // light of its paper and of its darkest sample.
@@ -81,15 +92,33 @@ private:
     void listSpans(const std::vector<std::size_t>& heads, const std::vector<std::size_t>& tails, bool reversed);
     static bool narrowsAgree(const EndFit& first, const EndFit& last);
     static SpanScreen::Narrow about(double narrow, const SpanScreen::Narrow& within);
-    bool firstLook(std::uint32_t characters, double ratio, double start, double stop);
-    double searchRatio(std::uint32_t characters, double ratio, double span, double narrow, const EndFit& first,
-                       const EndFit& last);
-    double knownRatio(std::uint32_t characters, double span, double narrow) const;
+    bool firstLook(std::uint32_t characters, std::uint32_t extraWides, double ratio, double start, double stop);
+    double searchRatio(std::uint32_t characters, std::uint32_t extraWides, double ratio, double span, double narrow,
+                       const EndFit& first, const EndFit& last);
+    double knownRatio(std::uint32_t characters, std::uint32_t extraWides, double span, double narrow) const;
     bool readPair(const EndFit& first, const EndFit& last, const Span& between, std::size_t firstBar,
                   std::size_t lastBar, bool openStart, bool openEnd, GridReading& reading);
-    bool readCharacters(std::uint32_t characters, double ratio, double sigma, std::uint32_t loosely, double& worst,
-                        double& mean);
-    double gridFit(std::uint32_t characters, double ratio);
+    bool readCharacters(std::uint32_t characters, std::uint32_t extraWides, double ratio, double sigma,
+                        std::uint32_t loosely, double& worst, double& mean);
+    // The best and second best match of end patterns with an end, and the best pattern.
+    struct EndMatch {
+        double best = -2.0;
+        double second = -2.0;
+        std::uint16_t pattern = 0;
+        void take(std::uint16_t p, double r) {
+            if (r > best) {
+                second = best;
+                best = r;
+                pattern = p;
+            } else if (r > second) {
+                second = r;
+            }
+        }
+        bool clear(double least) const { return best >= least && best - second >= kMinPatternMargin; }
+    };
+    EndMatch matchEnd(bool atStart, std::size_t tail, double before, double light, std::span<const double> shifts,
+                      double from, double ratio, double sigma, double nominal);
+    double gridFit(std::uint32_t characters, std::uint32_t extraWides, double ratio);
     void refineEnds(double ratio, double units, double firstNarrow, double lastNarrow, double& start, double& stop);
     double windowCorrelation(double before, std::span<const LightStep> steps, double sigma, double from, double to);
     void takeWindow(double from, double to);
@@ -113,8 +142,11 @@ private:
         double from = 0.0;  // the first entry's place, in narrow units from the outer edge
         std::vector<double> light;
     };
-    std::vector<EndTable> startTables_;
-    std::vector<EndTable> stopTables_;
+    std::vector<std::vector<EndTable>> startTables_;  // by end pattern (see endPattern), then ratio
+    std::vector<std::vector<EndTable>> stopTables_;
+    // The start's and the stop's patterns, as fitted, then as read.
+    std::uint16_t startPattern_ = 0;
+    std::uint16_t stopPattern_ = 0;
 
     std::vector<double> light_;     // the profile being read, possibly reversed
     std::vector<std::size_t> firstBars_;
@@ -130,10 +162,12 @@ private:
     std::vector<SpanScreen::End> tailEnds_;
     std::vector<SpanScreen::Narrow> headNarrows_;  // the narrow widths each end's spans allow
     std::vector<SpanScreen::Narrow> tailNarrows_;
-    // A symbol's count (start and stop included), ratio and blur: the last
-    // drawn, and the one kept (none while its count is 0).
+    // A symbol's count (start and stop included), wide elements beyond the
+    // fewest, ratio and blur: the last drawn, and the one kept (none while
+    // its count is 0).
     struct Drawn {
         std::uint32_t characters = 0;
+        std::uint32_t extraWides = 0;
         double ratio = 0.0;
         double sigma = 0.0;
     };
