@@ -46,6 +46,11 @@ constexpr std::uint32_t kCode128GridLines = kLinesBeforeGivingUp / 2;
 // middle two lines; the Interleaved 2 of 5 grid likewise.
 constexpr std::uint32_t kCode39GridLines = kLinesBeforeGivingUp / 4;
 constexpr std::uint32_t kI2of5GridLines = kCode39GridLines;
+// The Codabar grid, dearer still (each end is fitted at four letters, each
+// count read at each number of wide elements the span allows), on the
+// middle line alone.
+constexpr std::uint32_t kCodabarGridLines = kCode39GridLines / 2;
+static_assert(kCodabarGridLines == 1);
 // Once it has read there, it reads the symbol on further lines until it
 // has this many votes for it: enough to outweigh a few lines whose edges
 // read the bars otherwise.
@@ -263,7 +268,7 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 
 // Reads profile_ (line k of the region), whose edges did not read, on a
 // grid of modules: EAN/UPC, EAN-13/UPC-A under heavy blur, Code 128, then
-// Code 39 and Interleaved 2 of 5. The grid's drawing of the symbol is read as any line.
+// Code 39, Interleaved 2 of 5 and Codabar. The grid's drawing of the symbol is read as any line.
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
     const std::uint32_t mask = options_->symbologyMask;
@@ -300,6 +305,13 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
         lineResult_.symbology == SYM_I2OF5) {
         ++i2of5GridReads_;
         i2of5Grid_.keepDrawn();
+        return true;
+    }
+    if ((mask & SYM_CODABAR) != 0 && (k < kCodabarGridLines || codabarGridRead_) &&
+        codabarGrid_.read(profile_, starts_, openStart, openEnd, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last) &&
+        lineResult_.symbology == SYM_CODABAR) {
+        codabarGridRead_ = true;
         return true;
     }
     return false;
@@ -402,6 +414,7 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     code128GridRead_ = false;
     heavyBlurRead_ = false;
     code39GridRead_ = false;
+    codabarGridRead_ = false;
     i2of5GridReads_ = 0;
     i2of5Grid_.forget();
     for (SampledLine& line : sampled_) line.taken = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/thorough/adaptive_edges.h"
+#include "engine/thorough/codabar_widths.h"
 #include "engine/thorough/code128_grid.h"
 #include "engine/thorough/code39_widths.h"
 #include "engine/thorough/geometry.h"
@@ -84,6 +85,8 @@ private:
     bool heavyBlurRead_ = false;    // the grid under heavy blur, on some line of the region
     TwoWidthGrid code39Grid_{kCode39Widths};
     bool code39GridRead_ = false;  // on some line of the region
+    TwoWidthGrid codabarGrid_{kCodabarWidths};
+    bool codabarGridRead_ = false;  // on some line of the region
     TwoWidthGrid i2of5Grid_{kI2of5Widths};
     std::uint32_t i2of5GridReads_ = 0;  // lines of the region it has read
     GridReading gridReading_;

@@ -14,6 +14,16 @@ namespace {
 
 using Step = LightStep;
 
+// The pattern of `elements` wide flags read the other way round.
+constexpr std::uint16_t reversedPattern(std::uint16_t pattern, std::uint32_t elements) {
+    std::uint16_t reversed = 0;
+    for (std::uint32_t e = 0; e < elements; ++e) {
+        reversed = static_cast<std::uint16_t>(reversed << 1 | ((pattern >> e) & 1u));
+    }
+    return reversed;
+}
+static_assert(reversedPattern(0b0011010, 7) == 0b0101100);
+
 // Changes the light to `target` at unit u.
 void stepTo(std::vector<Step>& steps, double& light, double target, double u) {
     if (target == light) return;
@@ -142,6 +152,9 @@ constexpr std::uint32_t kTabledPatterns = 64;
 constexpr std::uint32_t kFirstLookCharacters = 2;
 // Ratios this far outside the printed range are not tried.
 constexpr double kRatioSlack = 0.2;
+// A span is screened at this many steps of narrow width across its range,
+// and one more (see spanMayHold).
+constexpr std::size_t kSpanNarrowSteps = 4;
 // A character is compared with its patterns over its own units, this much
 // of its neighbours on either side and the gap after it.
 constexpr double kCharacterMargin = 0.5;
@@ -241,6 +254,13 @@ double TwoWidthGrid::endFit(bool atStart, std::size_t p, std::size_t ratioIndex,
 // best, for an end bar barWidth samples wide.
 TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barWidth, double widest,
                                           const SpanScreen::Narrow& within) {
+    const EndFit coarse = coarseFit(atStart, edge, barWidth, widest, within);
+    return coarse.fit < kMinCoarseEndFit ? coarse : fitFinely(atStart, coarse);
+}
+
+// An end's fit at the narrow widths about its bar, coarsely (see fitEnd).
+TwoWidthGrid::EndFit TwoWidthGrid::coarseFit(bool atStart, double edge, double barWidth, double widest,
+                                             const SpanScreen::Narrow& within) {
     EndFit best;
     const TwoWidthEnd& end = atStart ? code_.start : code_.stop;
     const double least = std::max({kMinModuleSamples, barWidth / end.mostBarUnits, within.least});
@@ -250,7 +270,8 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
     // Blur may have washed out the pattern's outermost narrow elements: the
     // bar found may then lie a narrow bar and space or more inside its
     // outer edge, up to hiddenUnits. An end of several patterns is fitted
-    // finely at the one that fits best coarsely.
+    // finely at the one that fits best coarsely; the symbol's letters are
+    // read where its characters are (see matchEnd).
     const double outwards = atStart ? -1.0 : 1.0;
     for (std::size_t p = 0; p < endCount(); ++p) {
         for (double hidden = 0.0; hidden <= end.hiddenUnits; hidden += kHiddenStep) {
@@ -261,10 +282,18 @@ TwoWidthGrid::EndFit TwoWidthGrid::fitEnd(bool atStart, double edge, double barW
             }
         }
     }
-    if (best.fit < kMinCoarseEndFit) return best;
-    const std::size_t p = best.pattern;
-    // Then finely: the edge at the middle ratio, the ratio at that edge,
-    // the edge again a little either way at that ratio.
+    return best;
+}
+
+// An end's fit from a coarse one, finely: the edge at the middle ratio, the
+// ratio at that edge, the edge again a little either way at that ratio,
+// then the narrow width.
+TwoWidthGrid::EndFit TwoWidthGrid::fitFinely(bool atStart, const EndFit& coarse) {
+    const TwoWidthEnd& end = atStart ? code_.start : code_.stop;
+    const std::size_t ratios = startTables_[0].size();
+    const std::size_t middle = ratios / 2;
+    const std::size_t p = coarse.pattern;
+    EndFit best = coarse;
     std::size_t bestRatio = middle;
     const auto shiftEdge = [&](std::int32_t steps) {
         const EndFit from = best;
@@ -356,23 +385,43 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
     listSpans(heads, tails, reversed);
     // Each end is fitted when a span first needs it: most spans fail on
     // their first end.
-    headFitted_.assign(heads.size(), 0);
-    tailFitted_.assign(tails.size(), 0);
+    headFitted_.assign(heads.size(), kUnfitted);
+    tailFitted_.assign(tails.size(), kUnfitted);
     firstFits_.resize(heads.size());
     lastFits_.resize(tails.size());
     for (const Span& span : spans_) {
         const std::size_t i = span.head;
         const std::size_t j = span.tail;
-        if (headFitted_[i] == 0) {
-            firstFits_[i] =
-                fitEnd(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true), headNarrows_[i]);
-            headFitted_[i] = 1;
+        // Both ends are fitted coarsely before either finely: the fine fit
+        // is the dearer, and most ends of print fail coarsely.
+        if (headFitted_[i] == kUnfitted) {
+            firstFits_[i] = coarseFit(true, outerEdge(heads[i], true), width(heads[i]), widest(heads[i], true),
+                                      headNarrows_[i]);
+            headFitted_[i] = kCoarselyFitted;
+        }
+        if (firstFits_[i].fit < kMinCoarseEndFit) continue;
+        if (tailFitted_[j] == kUnfitted) {
+            lastFits_[j] = coarseFit(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false),
+                                     tailNarrows_[j]);
+            tailFitted_[j] = kCoarselyFitted;
+        }
+        if (lastFits_[j].fit < kMinCoarseEndFit) continue;
+        if (headFitted_[i] == kCoarselyFitted) {
+            firstFits_[i] = fitFinely(true, firstFits_[i]);
+            headFitted_[i] = kFinelyFitted;
         }
         if (firstFits_[i].fit < kMinEndFit) continue;
-        if (tailFitted_[j] == 0) {
-            lastFits_[j] =
-                fitEnd(false, outerEdge(tails[j], false), width(tails[j]), widest(tails[j], false), tailNarrows_[j]);
-            tailFitted_[j] = 1;
+        // An end of several patterns is dear to fit: a tail is fitted
+        // finely only where the line's edges allow a symbol at about the
+        // head's narrow width.
+        if (code_.severalEnds() &&
+            !spanMayHold(std::min(heads[i], tails[j]), std::max(heads[i], tails[j]),
+                         outerEdge(tails[j], false) - firstFits_[i].edge, firstFits_[i].narrow, openStart, openEnd)) {
+            continue;
+        }
+        if (tailFitted_[j] == kCoarselyFitted) {
+            lastFits_[j] = fitFinely(false, lastFits_[j]);
+            tailFitted_[j] = kFinelyFitted;
         }
         if (lastFits_[j].fit < kMinEndFit) continue;
         // An end of narrow elements alone shows no ratio, and under blur
@@ -404,6 +453,31 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
         }
     }
     return false;
+}
+
+// Whether the line's edges from bar firstBar to bar lastBar allow a symbol
+// `span` samples wide of some count, at a narrow width that agrees with
+// `narrow` (see narrowsAgree) and any ratio searched. The edges allow a
+// span at narrow widths between a least (its widest element) and a most
+// (its quiet zones): a few widths across the range are tried.
+bool TwoWidthGrid::spanMayHold(std::size_t firstBar, std::size_t lastBar, double span, double narrow, bool openStart,
+                               bool openEnd) const {
+    const double leastNarrow = narrow * (1.0 - kEndAgreement) * (1.0 - kCountTolerance);
+    const double mostNarrow = narrow / (1.0 - kEndAgreement) * (1.0 + kCountTolerance);
+    const double leastRatio = code_.leastRatio - kRatioSlack;
+    const double mostRatio = code_.mostRatio + kRatioSlack;
+    for (std::uint32_t k = code_.minCharacters;; ++k) {
+        if (code_.symbolUnits(k, leastRatio) * leastNarrow > span) return false;
+        if (code_.symbolUnits(k, mostRatio, code_.mostExtraWides(k)) * mostNarrow < span) continue;
+        for (std::size_t step = 0; step <= kSpanNarrowSteps; ++step) {
+            const double n = leastNarrow * std::pow(mostNarrow / leastNarrow, static_cast<double>(step) / kSpanNarrowSteps);
+            double drawnNarrow = 0.0;
+            if (plausibleSpan(*starts_, firstBar, lastBar, static_cast<std::uint32_t>(std::lround(span / n)),
+                              code_.symbolElements(k), openStart, openEnd, drawnNarrow, code_.mostMergedUnits)) {
+                return true;
+            }
+        }
+    }
 }
 
 bool TwoWidthGrid::narrowsAgree(const EndFit& first, const EndFit& last) {
@@ -479,6 +553,7 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, const Span&
     const double fewestCount = variable ? code_.minCharacters : std::max<double>(fewest, code_.minCharacters);
     for (auto k = static_cast<std::uint32_t>(fewestCount); k <= static_cast<std::uint32_t>(most); ++k) {
         if (known && k != kept_.characters) continue;
+        double spanRatio = -1.0;  // not searched yet for this count
         const std::uint32_t mostExtra = variable ? code_.mostExtraWides(k) : 0;
         for (std::uint32_t extra = 0; extra <= mostExtra; ++extra) {
             if (known && extra != kept_.extraWides) continue;
@@ -502,8 +577,23 @@ bool TwoWidthGrid::readPair(const EndFit& first, const EndFit& last, const Span&
             // given a first look, its first characters at the ends' ratio,
             // before ratios are searched (a symbol read before needs none).
             if (code_.weakEnds && !known && !firstLook(k, extra, ratio, first.edge, last.edge)) continue;
-            const double bestRatio =
-                known ? knownRatio(k, extra, span, narrow) : searchRatio(k, extra, ratio, span, narrow, first, last);
+            double bestRatio = 0.0;
+            if (known) {
+                bestRatio = knownRatio(k, extra, span, narrow);
+            } else if (variable) {
+                // The first characters read alike on grids of one count
+                // whatever wide elements the others hold: the ratio is
+                // searched once a count, on the grid of the wide elements
+                // that puts the narrow width nearest the ends', and taken
+                // for every grid of that count it fits.
+                if (spanRatio < 0.0) spanRatio = nearestRatio(k, ratio, span, narrow, first, last);
+                const double units = code_.symbolUnits(k, spanRatio, extra);
+                if (spanRatio > 0.0 && std::fabs(span / units - narrow) <= kCountTolerance * narrow) {
+                    bestRatio = spanRatio;
+                }
+            } else {
+                bestRatio = searchRatio(k, extra, ratio, span, narrow, first, last);
+            }
             if (bestRatio <= 0.0) continue;
             const double units = code_.symbolUnits(k, bestRatio, extra);
             double startEdge = first.edge;
@@ -556,12 +646,13 @@ double TwoWidthGrid::searchRatio(std::uint32_t characters, std::uint32_t extraWi
     double bestRatio = 0.0;
     const auto tryRatio = [&](double r) {
         if (r < code_.leastRatio - kRatioSlack || r > code_.mostRatio + kRatioSlack) return;
-        const double units = code_.symbolUnits(characters, r, extraWides);
+        const std::uint32_t extra = extraWides == kNearestExtra ? nearestExtra(characters, r, span, narrow) : extraWides;
+        const double units = code_.symbolUnits(characters, r, extra);
         if (std::fabs(span / units - narrow) > kCountTolerance * narrow) return;
         setGrid(first.edge, last.edge, units);
         double worst = 0.0;
         double mean = 0.0;
-        if (!readCharacters(characters, extraWides, r, kFitBlur, kRatioCharacters, worst, mean)) return;
+        if (!readCharacters(characters, extra, r, kFitBlur, kRatioCharacters, worst, mean)) return;
         if (mean > bestScore) {
             bestScore = mean;
             bestRatio = r;
@@ -573,6 +664,35 @@ double TwoWidthGrid::searchRatio(std::uint32_t characters, std::uint32_t extraWi
     tryRatio(coarse - kRatioFine);
     tryRatio(coarse + kRatioFine);
     return bestRatio;
+}
+
+// For a code whose characters differ in width: the ratio at which the
+// first characters of this count read best, each ratio tried on the grid
+// of the wide elements that put the narrow width nearest the ends'; 0 when
+// none reads.
+double TwoWidthGrid::nearestRatio(std::uint32_t characters, double ratio, double span, double narrow,
+                                  const EndFit& first, const EndFit& last) {
+    // Ends of several patterns fit more print: the grid is given a first
+    // look before its ratios are searched.
+    if (!firstLook(characters, nearestExtra(characters, ratio, span, narrow), ratio, first.edge, last.edge)) {
+        return 0.0;
+    }
+    return searchRatio(characters, kNearestExtra, ratio, span, narrow, first, last);
+}
+
+// The wide elements beyond the fewest that `characters` characters at this
+// ratio hold where the span puts the narrow width nearest `narrow`.
+std::uint32_t TwoWidthGrid::nearestExtra(std::uint32_t characters, double ratio, double span, double narrow) const {
+    std::uint32_t bestExtra = 0;
+    double nearest = -1.0;
+    for (std::uint32_t extra = 0; extra <= code_.mostExtraWides(characters); ++extra) {
+        const double off = std::fabs(span / code_.symbolUnits(characters, ratio, extra) - narrow);
+        if (nearest < 0.0 || off < nearest) {
+            nearest = off;
+            bestExtra = extra;
+        }
+    }
+    return bestExtra;
 }
 
 // The ratio of the symbol a line has read, where its grid fits these ends.
@@ -810,6 +930,11 @@ bool TwoWidthGrid::readCharacters(std::uint32_t characters, std::uint32_t extraW
             const std::uint32_t extra = wideCount(bestPattern) - code_.widePerCharacter;
             extraRead += extra;
             next += code_.strideUnits(ratio) + extra * (ratio - 1.0);
+            // Once the characters read hold more wide elements than the
+            // grid was set for, or the rest can no longer make them up, no
+            // reading on it holds.
+            const std::uint32_t rest = (characters - 2 - c) * (code_.mostWidePerCharacter - code_.widePerCharacter);
+            if (strict && (extraRead > extraWides || extraRead + rest < extraWides)) return false;
         }
     }
     // Characters of other widths than the grid was set for would put the
@@ -850,16 +975,27 @@ TwoWidthGrid::EndMatch TwoWidthGrid::matchEnd(bool atStart, std::size_t tail, do
         const double to = atStart ? at + width + code_.gapUnits + kCharacterMargin : at + width + kCharacterMargin;
         takeWindow(at - kCharacterMargin, to);
         EndMatch here;
-        for (const std::uint16_t pattern : code_.endPatterns) {
+        const auto consider = [&](std::uint16_t pattern, std::uint32_t elements, bool isEnd) {
             trial_.assign(known_.begin() + static_cast<std::ptrdiff_t>(tail), known_.end());
             double l = light;
-            const double u = appendCharacter(trial_, l, pattern, end.elements, ratio, at);
+            const double u = appendCharacter(trial_, l, pattern, elements, ratio, at);
             if (atStart) {
                 nextCharacterSteps(code_, l, u, trial_);
             } else {
                 stepTo(trial_, l, kSpaceLight, u);
             }
-            here.take(pattern, windowCorrelation(before, trial_, sigma));
+            here.take(isEnd ? pattern : kNotAnEnd, windowCorrelation(before, trial_, sigma));
+        };
+        // The end must be clearly one of its patterns: neither one of them
+        // read the other way round (a symbol read backwards, whose letters
+        // under blur look like others) nor a data character (a symbol cut
+        // short) may match about as well.
+        for (const std::uint16_t pattern : code_.endPatterns) {
+            consider(pattern, end.elements, true);
+            consider(reversedPattern(pattern, end.elements), end.elements, false);
+        }
+        for (std::uint32_t p = 0; p < code_.dataCharacters; ++p) {
+            consider(code_.patterns[p], code_.elementsPerCharacter, false);
         }
         if (here.best > match.best) match = here;
     }

@@ -76,6 +76,8 @@ private:
     void tabulate();
     bool readWay(bool reversed, bool openStart, bool openEnd, GridReading& reading);
     EndFit fitEnd(bool atStart, double edge, double barWidth, double widest, const SpanScreen::Narrow& within);
+    EndFit coarseFit(bool atStart, double edge, double barWidth, double widest, const SpanScreen::Narrow& within);
+    EndFit fitFinely(bool atStart, const EndFit& coarse);
     double endInside() const;
     double endFit(bool atStart, std::size_t p, std::size_t ratioIndex, double edge, double narrow,
                   std::size_t every);
@@ -90,17 +92,26 @@ private:
         SpanScreen::Light light;
     };
     void listSpans(const std::vector<std::size_t>& heads, const std::vector<std::size_t>& tails, bool reversed);
+    bool spanMayHold(std::size_t firstBar, std::size_t lastBar, double span, double narrow, bool openStart,
+                     bool openEnd) const;
     static bool narrowsAgree(const EndFit& first, const EndFit& last);
     static SpanScreen::Narrow about(double narrow, const SpanScreen::Narrow& within);
     bool firstLook(std::uint32_t characters, std::uint32_t extraWides, double ratio, double start, double stop);
     double searchRatio(std::uint32_t characters, std::uint32_t extraWides, double ratio, double span, double narrow,
                        const EndFit& first, const EndFit& last);
+    // searchRatio's extraWides where each ratio takes nearestExtra's.
+    static constexpr std::uint32_t kNearestExtra = UINT32_MAX;
+    std::uint32_t nearestExtra(std::uint32_t characters, double ratio, double span, double narrow) const;
+    double nearestRatio(std::uint32_t characters, double ratio, double span, double narrow, const EndFit& first,
+                        const EndFit& last);
     double knownRatio(std::uint32_t characters, std::uint32_t extraWides, double span, double narrow) const;
     bool readPair(const EndFit& first, const EndFit& last, const Span& between, std::size_t firstBar,
                   std::size_t lastBar, bool openStart, bool openEnd, GridReading& reading);
     bool readCharacters(std::uint32_t characters, std::uint32_t extraWides, double ratio, double sigma,
                         std::uint32_t loosely, double& worst, double& mean);
-    // The best and second best match of end patterns with an end, and the best pattern.
+    // The best and second best match of end patterns (or of patterns that
+    // are no end: kNotAnEnd) with an end, and the best pattern.
+    static constexpr std::uint16_t kNotAnEnd = 0xffff;
     struct EndMatch {
         double best = -2.0;
         double second = -2.0;
@@ -114,7 +125,9 @@ private:
                 second = r;
             }
         }
-        bool clear(double least) const { return best >= least && best - second >= kMinPatternMargin; }
+        bool clear(double least) const {
+            return pattern != kNotAnEnd && best >= least && best - second >= kMinPatternMargin;
+        }
     };
     EndMatch matchEnd(bool atStart, std::size_t tail, double before, double light, std::span<const double> shifts,
                       double from, double ratio, double sigma, double nominal);
@@ -153,7 +166,11 @@ private:
     std::vector<std::size_t> lastBars_;
     std::vector<EndFit> firstFits_;
     std::vector<EndFit> lastFits_;
-    std::vector<std::uint8_t> headFitted_;  // whether firstFits_[i] (lastFits_[j]) holds a fit yet
+    // How far firstFits_[i] (lastFits_[j]) has been fitted.
+    static constexpr std::uint8_t kUnfitted = 0;
+    static constexpr std::uint8_t kCoarselyFitted = 1;
+    static constexpr std::uint8_t kFinelyFitted = 2;
+    std::vector<std::uint8_t> headFitted_;
     std::vector<std::uint8_t> tailFitted_;
     std::vector<Span> spans_;
     // A code of balanced characters screens its spans before fitting ends.
