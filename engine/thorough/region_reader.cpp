@@ -51,6 +51,9 @@ constexpr std::uint32_t kI2of5GridLines = kCode39GridLines;
 // middle line alone.
 constexpr std::uint32_t kCodabarGridLines = kCode39GridLines / 2;
 static_assert(kCodabarGridLines == 1);
+// Once it has read there, it reads the symbol at its count, ratio and blur
+// on further lines, as Interleaved 2 of 5's, until it has as many votes.
+constexpr std::uint32_t kCodabarGridReads = kLinesBeforeGivingUp;
 // Once it has read there, it reads the symbol on further lines until it
 // has this many votes for it: enough to outweigh a few lines whose edges
 // read the bars otherwise.
@@ -307,11 +310,14 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
         i2of5Grid_.keepDrawn();
         return true;
     }
-    if ((mask & SYM_CODABAR) != 0 && (k < kCodabarGridLines || codabarGridRead_) &&
+    const bool codabarWanted =
+        codabarGridReads_ == 0 ? k < kCodabarGridLines : codabarGridReads_ < kCodabarGridReads;
+    if ((mask & SYM_CODABAR) != 0 && codabarWanted &&
         codabarGrid_.read(profile_, starts_, openStart, openEnd, gridReading_) &&
         lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last) &&
         lineResult_.symbology == SYM_CODABAR) {
-        codabarGridRead_ = true;
+        ++codabarGridReads_;
+        codabarGrid_.keepDrawn();
         return true;
     }
     return false;
@@ -414,7 +420,8 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     code128GridRead_ = false;
     heavyBlurRead_ = false;
     code39GridRead_ = false;
-    codabarGridRead_ = false;
+    codabarGridReads_ = 0;
+    codabarGrid_.forget();
     i2of5GridReads_ = 0;
     i2of5Grid_.forget();
     for (SampledLine& line : sampled_) line.taken = false;

@@ -86,7 +86,7 @@ private:
     TwoWidthGrid code39Grid_{kCode39Widths};
     bool code39GridRead_ = false;  // on some line of the region
     TwoWidthGrid codabarGrid_{kCodabarWidths};
-    bool codabarGridRead_ = false;  // on some line of the region
+    std::uint32_t codabarGridReads_ = 0;  // lines of the region it has read
     TwoWidthGrid i2of5Grid_{kI2of5Widths};
     std::uint32_t i2of5GridReads_ = 0;  // lines of the region it has read
     GridReading gridReading_;
