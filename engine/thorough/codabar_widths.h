@@ -70,6 +70,34 @@ static_assert(kCodabarWidths.variableCharacters() && kCodabarWidths.severalEnds(
 // Four digits between two letters: 6 characters, 47 elements, 61 narrow
 // units at the narrowest ratio; each ':' among them one unit more.
 static_assert(kCodabarWidths.symbolElements(6) == 47);
+static_assert(kCodabarWidths.widestCharactersIn(kCodabarWidths.symbolUnits(6, 2.5, 4), 2.5) == 6.0);
+
+// Each character with the gap after it is half ink or more (two wide
+// elements: a bar and a space), each letter more than four tenths at any
+// printed ratio: a symbol's spans may be screened for ink as Interleaved 2
+// of 5's are (see SpanScreen).
+constexpr double inkShare(std::uint16_t pattern, double ratio) {
+    double ink = 0.0;
+    double all = 1.0;  // the gap
+    for (std::size_t e = 0; e < kCodabarCharacterElements; ++e) {
+        const double width = ((pattern >> (kCodabarCharacterElements - 1 - e)) & 1u) != 0 ? ratio : 1.0;
+        if (e % 2 == 0) ink += width;
+        all += width;
+    }
+    return ink / all;
+}
+constexpr bool halfInkOrMore() {
+    for (const double ratio : {kCodabarWidths.leastRatio, kCodabarWidths.mostRatio}) {
+        for (const std::uint16_t p : codabar_widths_detail::kDataFlags) {
+            if (inkShare(p, ratio) < 0.5) return false;
+        }
+        for (const std::uint16_t p : codabar_widths_detail::kLetterFlags) {
+            if (inkShare(p, ratio) <= 0.4) return false;
+        }
+    }
+    return true;
+}
+static_assert(halfInkOrMore());
 static_assert(kCodabarWidths.symbolUnits(6, 2.0) == 61.0 && kCodabarWidths.symbolUnits(6, 2.0, 1) == 62.0);
 
 }  // namespace vantry

@@ -107,7 +107,7 @@ bool SpanScreen::fitsGeometry(const End& tail, std::size_t distance, Narrow& nar
     const double mostUnits = (1.0 + kUnitsSlack) * (length / leastNarrow + hidden);
     const auto count = static_cast<double>(distance + 1);
     const double fewest = std::max({static_cast<double>(code_.minCharacters),
-                                    std::ceil(code_.charactersIn(fewestUnits, code_.mostRatio)),
+                                    std::ceil(code_.widestCharactersIn(fewestUnits, code_.mostRatio)),
                                     std::ceil(code_.charactersOf(count - kExtraElements))});
     const double most = std::min(std::floor(code_.charactersIn(mostUnits, code_.leastRatio)),
                                  std::floor(code_.charactersOf(count * kMergedElementsDivisor)));
@@ -160,7 +160,9 @@ bool SpanScreen::balanced(const Light& light, double origin, double narrow, std:
 }
 
 // Balanced characters are half bar and half space, so that whatever the
-// blur the symbol's mean light lies halfway between its paper and its ink.
+// blur the symbol's mean light lies halfway between its paper and its ink;
+// other codes screened (Codabar's) are about as dark or darker, and are not
+// screened for balance.
 // Its paper is its quiet zones' light (or, where the image border hides
 // both, its own lightest sample), its ink no lighter than its darkest.
 bool SpanScreen::admits(const End& tail, Light& light, Narrow& narrow) const {
@@ -178,7 +180,7 @@ bool SpanScreen::admits(const End& tail, Light& light, Narrow& narrow) const {
     const double ink = light.paper - light.darkest;
     if (ink <= 0.0) return false;
     if (light.paper - mean(head_.edge, tail.edge) < kLeastDarkShare * ink) return false;
-    return balancedSomewhere(tail, counts, narrow, light);
+    return !code_.balancedCharacters() || balancedSomewhere(tail, counts, narrow, light);
 }
 
 }  // namespace vantry

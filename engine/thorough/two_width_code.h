@@ -113,6 +113,15 @@ struct TwoWidthCode {
                 (stop.units(ratio) - characterUnits(ratio))) /
                strideUnits(ratio);
     }
+    // How many characters (the start and stop counted) a symbol this many
+    // units wide holds whose data characters all have the most wide
+    // elements: the fewest it may hold.
+    constexpr double widestCharactersIn(double units, double ratio) const {
+        const double extra = (mostWidePerCharacter - widePerCharacter) * (ratio - 1.0);
+        return (units + 2.0 * extra + gapUnits - (start.units(ratio) - characterUnits(ratio)) -
+                (stop.units(ratio) - characterUnits(ratio))) /
+               (strideUnits(ratio) + extra);
+    }
     // How many characters (the start and stop counted) a symbol of this
     // many elements holds: symbolElements solved for them.
     constexpr double charactersOf(double elements) const {
@@ -125,6 +134,11 @@ struct TwoWidthCode {
         const std::uint32_t gaps = gapUnits > 0 ? characters - 1 : 0;
         return start.elements + (characters - 2) * elementsPerCharacter + stop.elements + gaps;
     }
+    // Whether a line's spans are screened on its edges and light before
+    // any end is fitted (see SpanScreen): where the ends fit almost any
+    // blurred edge, or are each fitted at several patterns. Only codes of
+    // balanced characters are screened for their balance.
+    constexpr bool screensSpans() const { return weakEnds || severalEnds(); }
     // Whether every data character has from widePerCharacter to
     // mostWidePerCharacter wide elements, every end pattern start's count.
     constexpr bool widesWithinCounts() const {

@@ -273,9 +273,19 @@ TwoWidthGrid::EndFit TwoWidthGrid::coarseFit(bool atStart, double edge, double b
     // finely at the one that fits best coarsely; the symbol's letters are
     // read where its characters are (see matchEnd).
     const double outwards = atStart ? -1.0 : 1.0;
+    // An end of several patterns takes its narrow widths from one lattice
+    // (kCoarseRatio apart from kMinModuleSamples), from the point nearest
+    // the least the screened spans allow: where they allow little, a
+    // lattice begun at their least width may pass the symbol's by a tenth.
+    double first = least;
+    if (code_.severalEnds()) {
+        first = kMinModuleSamples;
+        while (first * kCoarseRatio <= least) first *= kCoarseRatio;
+        if (first < least && least - first > first * kCoarseRatio - least) first *= kCoarseRatio;
+    }
     for (std::size_t p = 0; p < endCount(); ++p) {
         for (double hidden = 0.0; hidden <= end.hiddenUnits; hidden += kHiddenStep) {
-            for (double n = least; n <= most; n *= kCoarseRatio) {
+            for (double n = first; n <= most; n *= kCoarseRatio) {
                 const double at = edge + outwards * hidden * n;
                 const double f = endFit(atStart, p, middle, at, n, kCoarsePointStride);
                 if (f > best.fit) best = {f, n, 0.0, at, p};
@@ -336,7 +346,7 @@ bool TwoWidthGrid::read(const std::vector<float>& profile, const std::vector<dou
     starts_ = &starts;
     findEndBars(starts, openStart, openEnd, firstBars_, lastBars_, code_.endContrast);
     if (firstBars_.empty() || lastBars_.empty()) return false;
-    if (code_.weakEnds) screen_.setLine(profile, starts);
+    if (code_.screensSpans()) screen_.setLine(profile, starts);
     for (const bool reversed : {false, true}) {
         light_.assign(profile.begin(), profile.end());
         if (reversed) std::reverse(light_.begin(), light_.end());
@@ -369,7 +379,7 @@ bool TwoWidthGrid::readWay(bool reversed, bool openStart, bool openEnd, GridRead
         const double room = head ? lastSample - outerEdge(bar, true) : outerEdge(bar, false);
         return std::min(open ? room : quiet / code_.quietUnits, room / kLeastSymbolUnits);
     };
-    if (code_.weakEnds) {
+    if (code_.screensSpans()) {
         screen_.setWay(reversed);
         // The widest narrow width an end's fit may stretch its range to.
         const double stretch = 1.0 + kFineSteps * kFineRatio;
@@ -497,7 +507,7 @@ SpanScreen::Narrow TwoWidthGrid::about(double narrow, const SpanScreen::Narrow& 
 void TwoWidthGrid::listSpans(const std::vector<std::size_t>& heads, const std::vector<std::size_t>& tails,
                              bool reversed) {
     spans_.clear();
-    const bool screened = code_.weakEnds;
+    const bool screened = code_.screensSpans();
     // An end is fitted only at the narrow widths its admitted spans allow
     // (from none, widened by each); unscreened, at any.
     const SpanScreen::Narrow any;
