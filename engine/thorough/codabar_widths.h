@@ -76,6 +76,9 @@ static_assert(kCodabarWidths.widestCharactersIn(kCodabarWidths.symbolUnits(6, 2.
 // elements: a bar and a space), each letter more than four tenths at any
 // printed ratio: a symbol's spans may be screened for ink as Interleaved 2
 // of 5's are (see SpanScreen).
+namespace codabar_widths_detail {
+
+// The share of a character and its gap that is bar, at this ratio.
 constexpr double inkShare(std::uint16_t pattern, double ratio) {
     double ink = 0.0;
     double all = 1.0;  // the gap
@@ -88,16 +91,19 @@ constexpr double inkShare(std::uint16_t pattern, double ratio) {
 }
 constexpr bool halfInkOrMore() {
     for (const double ratio : {kCodabarWidths.leastRatio, kCodabarWidths.mostRatio}) {
-        for (const std::uint16_t p : codabar_widths_detail::kDataFlags) {
+        for (const std::uint16_t p : kDataFlags) {
             if (inkShare(p, ratio) < 0.5) return false;
         }
-        for (const std::uint16_t p : codabar_widths_detail::kLetterFlags) {
+        for (const std::uint16_t p : kLetterFlags) {
             if (inkShare(p, ratio) <= 0.4) return false;
         }
     }
     return true;
 }
-static_assert(halfInkOrMore());
+
+}  // namespace codabar_widths_detail
+
+static_assert(codabar_widths_detail::halfInkOrMore());
 static_assert(kCodabarWidths.symbolUnits(6, 2.0) == 61.0 && kCodabarWidths.symbolUnits(6, 2.0, 1) == 62.0);
 
 }  // namespace vantry
