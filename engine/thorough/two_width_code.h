@@ -76,7 +76,7 @@ struct TwoWidthCode {
     // start is four narrow elements): spans are screened on the line's edges
     // and light before any end is fitted, a grid's characters must be
     // balanced on it, and each grid is given a first look before its ratios
-    // are searched. The screens need balanced characters.
+    // are searched. The balance needs balanced characters.
     bool weakEnds = false;
 
     // Whether some characters have more wide elements than others, and so

@@ -157,7 +157,8 @@ private:
     };
     std::vector<std::vector<EndTable>> startTables_;  // by end pattern (see endPattern), then ratio
     std::vector<std::vector<EndTable>> stopTables_;
-    // The start's and the stop's patterns, as fitted, then as read.
+    // The start's and the stop's patterns as the ends were fitted (the ends
+    // of several patterns are read again with the characters).
     std::uint16_t startPattern_ = 0;
     std::uint16_t stopPattern_ = 0;
 
@@ -173,7 +174,7 @@ private:
     std::vector<std::uint8_t> headFitted_;
     std::vector<std::uint8_t> tailFitted_;
     std::vector<Span> spans_;
-    // A code of balanced characters screens its spans before fitting ends.
+    // A code that screens its spans (see screensSpans) does so before fitting ends.
     SpanScreen screen_;
     std::vector<SpanScreen::End> headEnds_;
     std::vector<SpanScreen::End> tailEnds_;
