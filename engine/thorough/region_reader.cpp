@@ -54,6 +54,10 @@ static_assert(kCodabarGridLines == 1);
 // Once it has read there, it reads the symbol at its count, ratio and blur
 // on further lines, as Interleaved 2 of 5's, until it has as many votes.
 constexpr std::uint32_t kCodabarGridReads = kLinesBeforeGivingUp;
+// The Code 11 grid, as dear as Codabar's (each count read at each number of
+// wide elements), likewise: the middle line, then the symbol read there.
+constexpr std::uint32_t kCode11GridLines = kCodabarGridLines;
+constexpr std::uint32_t kCode11GridReads = kCodabarGridReads;
 // Once it has read there, it reads the symbol on further lines until it
 // has this many votes for it: enough to outweigh a few lines whose edges
 // read the bars otherwise.
@@ -271,7 +275,8 @@ bool RegionReader::readLine(const ScanRegion& region, const SamplingMode& mode, 
 
 // Reads profile_ (line k of the region), whose edges did not read, on a
 // grid of modules: EAN/UPC, EAN-13/UPC-A under heavy blur, Code 128, then
-// Code 39, Interleaved 2 of 5 and Codabar. The grid's drawing of the symbol is read as any line.
+// Code 39, Interleaved 2 of 5, Codabar and Code 11. The grid's drawing of
+// the symbol is read as any line.
 bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std::int32_t& first,
                               std::int32_t& last) {
     const std::uint32_t mask = options_->symbologyMask;
@@ -318,6 +323,15 @@ bool RegionReader::readOnGrid(std::uint32_t k, bool openStart, bool openEnd, std
         lineResult_.symbology == SYM_CODABAR) {
         ++codabarGridReads_;
         codabarGrid_.keepDrawn();
+        return true;
+    }
+    const bool code11Wanted = code11GridReads_ == 0 ? k < kCode11GridLines : code11GridReads_ < kCode11GridReads;
+    if ((mask & SYM_CODE11) != 0 && code11Wanted &&
+        code11Grid_.read(profile_, starts_, openStart, openEnd, gridReading_) &&
+        lineReader_.read(gridReading_.elements, false, false, lineResult_, first, last) &&
+        lineResult_.symbology == SYM_CODE11) {
+        ++code11GridReads_;
+        code11Grid_.keepDrawn();
         return true;
     }
     return false;
@@ -422,6 +436,8 @@ bool RegionReader::read(const GreyImage& image, const ScanRegion& region, Barcod
     code39GridRead_ = false;
     codabarGridReads_ = 0;
     codabarGrid_.forget();
+    code11GridReads_ = 0;
+    code11Grid_.forget();
     i2of5GridReads_ = 0;
     i2of5Grid_.forget();
     for (SampledLine& line : sampled_) line.taken = false;

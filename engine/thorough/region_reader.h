@@ -8,6 +8,7 @@
 
 #include "engine/thorough/adaptive_edges.h"
 #include "engine/thorough/codabar_widths.h"
+#include "engine/thorough/code11_widths.h"
 #include "engine/thorough/code128_grid.h"
 #include "engine/thorough/code39_widths.h"
 #include "engine/thorough/geometry.h"
@@ -87,6 +88,8 @@ private:
     bool code39GridRead_ = false;  // on some line of the region
     TwoWidthGrid codabarGrid_{kCodabarWidths};
     std::uint32_t codabarGridReads_ = 0;  // lines of the region it has read
+    TwoWidthGrid code11Grid_{kCode11Widths};
+    std::uint32_t code11GridReads_ = 0;  // lines of the region it has read
     TwoWidthGrid i2of5Grid_{kI2of5Widths};
     std::uint32_t i2of5GridReads_ = 0;  // lines of the region it has read
     GridReading gridReading_;
