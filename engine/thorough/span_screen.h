@@ -11,10 +11,10 @@
 //   characters its elements, however merged, could show;
 // - half ink: whatever the blur, a symbol of balanced characters averages
 //   halfway between its paper and its ink. Print and texture seldom do.
-// Codes whose ends are each fitted at several patterns (Codabar's letters)
-// are screened too: their characters are half ink or more (see
-// codabar_widths.h), and their spans are screened on geometry and ink, not
-// balance.
+// Codes whose ends are each fitted at listed patterns (Codabar's letters,
+// Code 11's start/stop) are screened too: their characters are half ink or
+// more (see codabar_widths.h, code11_widths.h), and their spans are
+// screened on geometry and ink, not balance.
 #pragma once
 
 #include <cstddef>

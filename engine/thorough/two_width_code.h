@@ -54,6 +54,9 @@ struct TwoWidthCode {
     // The start's and stop's elements, wide counts and how blur shows them;
     // their patterns, where each is one of several (Codabar's letters A to
     // D), endPatterns, each of start.elements elements, start.wides wide.
+    // An end of one pattern listed there is read as a character too, and
+    // must match it clearly (Code 11's start/stop, which read backwards is
+    // a data character).
     TwoWidthEnd start;
     TwoWidthEnd stop;
     std::span<const std::uint16_t> endPatterns;
@@ -82,7 +85,8 @@ struct TwoWidthCode {
     // Whether some characters have more wide elements than others, and so
     // a symbol's width tells its count only with the wide elements it holds.
     constexpr bool variableCharacters() const { return mostWidePerCharacter != widePerCharacter; }
-    // Whether the start and stop are each one of several patterns.
+    // Whether the start and stop are each one of the end patterns listed
+    // (several, or one that must be told from the data characters).
     constexpr bool severalEnds() const { return !endPatterns.empty(); }
     // A character's width in narrow units (of the fewest wide elements),
     // and with its gap; the widest character's width.

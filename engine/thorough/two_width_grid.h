@@ -1,5 +1,5 @@
 // Reading two-width symbols (narrow and wide elements: Code 39, Interleaved
-// 2 of 5, Codabar) whose narrow elements blur has washed out, so that their
+// 2 of 5, Codabar, Code 11) whose narrow elements blur has washed out, so that their
 // edges can no longer be cut one by one.
 //
 // Between a line's candidate end bars (those with a quiet zone beside them)
@@ -10,14 +10,14 @@
 // compared, sample by sample, with each character's elements as a Gaussian
 // blur would show them next to the characters already read, a little either
 // side of where the grid puts it (perspective); the clear best is taken.
-// Where characters differ in width (Codabar's), the span gives the count
-// only with the wide elements the characters hold: each number of them is
-// tried, and the characters read must hold it; an end that may be any of
-// several patterns (Codabar's letters) is fitted at each and read as a
-// character. The
-// characters found are drawn as clean elements for the symbology's own
-// decoder to check and read as any other line: the reader never decides a
-// symbol alone.
+// Where characters differ in width (Codabar's, Code 11's), the span gives
+// the count only with the wide elements the characters hold: each number of
+// them is tried, and the characters read must hold it; an end that may be
+// any of several patterns (Codabar's letters), or of one that read
+// backwards is a data character (Code 11's start/stop), is fitted at each
+// and read as a character. The characters found are drawn as clean
+// elements for the symbology's own decoder to check and read as any other
+// line: the reader never decides a symbol alone.
 //
 // Interleaved 2 of 5's start and stop fit almost any blurred edge of print,
 // and its hundred pairs some stretch of almost any print. Its spans are
