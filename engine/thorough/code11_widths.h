@@ -39,8 +39,10 @@ inline constexpr std::array<std::uint16_t, 1> kEndFlags = {kCode11StartStopPatte
 //
 // The start begins with a narrow bar, which blur may thin to half its width
 // or merge with the narrow space and wide bar after it into one of up to
-// five units; the stop ends with a narrow bar after a wide space, which
-// holds it apart: blur widens it to two units at most.
+// five units, or wash out with that space (noise and failing light do too),
+// so that the outermost bar seen is the wide one two units in. The stop
+// ends with a narrow bar after a wide space, which holds it apart: blur
+// widens it to two units at most.
 inline constexpr std::uint32_t kCode11StartStopWides = 2;
 inline constexpr TwoWidthCode kCode11Widths{
     .elementsPerCharacter = kCode11CharacterElements,
@@ -53,7 +55,8 @@ inline constexpr TwoWidthCode kCode11Widths{
               .elements = kCode11CharacterElements,
               .wides = kCode11StartStopWides,
               .leastBarUnits = 0.5,
-              .mostBarUnits = 5.0},
+              .mostBarUnits = 5.0,
+              .hiddenUnits = 2.0},
     .stop = {.pattern = kCode11StartStopPattern,
              .elements = kCode11CharacterElements,
              .wides = kCode11StartStopWides,
