@@ -87,6 +87,8 @@ TEST(Code11Grid, ReadsCode11WhoseNarrowElementsBlurAway) {
         {"58-214", false, 2.0, look(3.0, 0.8, 120.0, 170.0)},       // ink and paper close together
         {"707-1234", false, 2.0, look(3.0, 0.75, 40.0, 210.0, 0.08)},  // in perspective
         {"2468-13", false, 2.0, look(2.0, 0.7, 40.0, 210.0)},       // two samples a narrow element
+        {"80-31-472", false, 3.0, look(3.0, 0.8, 40.0, 210.0)},     // the widest ratio
+        {"5529-06", false, 2.0, look(3.0, 0.9, 40.0, 210.0)},       // more blur
     };
     for (const Case& c : cases) {
         for (const bool backwards : {false, true}) {
