@@ -90,14 +90,7 @@ namespace code11_widths_detail {
 
 // The share of a character and its gap that is bar, at this ratio.
 constexpr double inkShare(std::uint16_t pattern, double ratio) {
-    double ink = 0.0;
-    double all = 1.0;  // the gap
-    for (std::size_t e = 0; e < kCode11CharacterElements; ++e) {
-        const double width = ((pattern >> (kCode11CharacterElements - 1 - e)) & 1u) != 0 ? ratio : 1.0;
-        if (e % 2 == 0) ink += width;
-        all += width;
-    }
-    return ink / all;
+    return vantry::inkShare(pattern, kCode11CharacterElements, kCode11Widths.gapUnits, ratio);
 }
 constexpr bool halfInkOrMore() {
     for (const double ratio : {kCode11Widths.leastRatio, kCode11Widths.mostRatio}) {

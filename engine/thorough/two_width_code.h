@@ -35,6 +35,20 @@ constexpr std::uint32_t wideCount(std::uint32_t pattern) {
     return n;
 }
 
+// The share of a character of `elements` elements (the first a bar, wide
+// flags `pattern`, the first element in the highest bit) and the gap of
+// gapUnits after it that is bar, at this wide/narrow ratio.
+constexpr double inkShare(std::uint16_t pattern, std::uint32_t elements, std::uint32_t gapUnits, double ratio) {
+    double ink = 0.0;
+    double all = gapUnits;
+    for (std::uint32_t e = 0; e < elements; ++e) {
+        const double width = ((pattern >> (elements - 1 - e)) & 1u) != 0 ? ratio : 1.0;
+        if (e % 2 == 0) ink += width;
+        all += width;
+    }
+    return ink / all;
+}
+
 // What the reader needs to know of a two-width symbology whose characters
 // all have the same count of elements: so many elements (the first a bar),
 // from widePerCharacter to mostWidePerCharacter of them wide (Codabar's
