@@ -66,4 +66,16 @@ inline std::vector<float> blurredProfile(std::vector<std::uint32_t> widths, cons
     return blurredProfile(std::move(widths), look, backwards, first, last);
 }
 
+// `count` elements, each one to mostUnits narrow units of narrowPixels wide,
+// drawn from a fixed linear congruential sequence that state carries on.
+inline std::vector<std::uint32_t> randomElements(std::uint32_t& state, int count, std::uint32_t mostUnits,
+                                                 std::uint32_t narrowPixels) {
+    std::vector<std::uint32_t> widths;
+    for (int e = 0; e < count; ++e) {
+        state = state * 1664525u + 1013904223u;
+        widths.push_back(narrowPixels * (1 + (state >> 16) % mostUnits));
+    }
+    return widths;
+}
+
 }  // namespace vantry::test

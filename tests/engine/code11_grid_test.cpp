@@ -13,10 +13,10 @@
 
 #include "engine/symbologies/code11_table.h"
 #include "engine/thorough/code11_widths.h"
-#include "engine/thorough/thorough_engine.h"
 #include "engine/thorough/two_width_grid.h"
 #include "tests/engine/blurred_profiles.h"
 #include "tests/engine/grid_outcome.h"
+#include "tests/engine/thorough_reads.h"
 #include "tests/support/scan.h"
 #include "tests/support/symbols.h"
 
@@ -164,11 +164,7 @@ TEST(Code11Grid, DrawsNothingForOtherSymbolsOrNoise) {
     // symbol has: a fixed linear congruential sequence.
     std::uint32_t state = 20261218;
     for (int trial = 0; trial < 40; ++trial) {
-        std::vector<std::uint32_t> widths;
-        for (int e = 0; e < 71; ++e) {
-            state = state * 1664525u + 1013904223u;
-            widths.push_back(kNarrowPixels * (1 + (state >> 16) % 2));
-        }
+        const std::vector<std::uint32_t> widths = test::randomElements(state, 71, 2, kNarrowPixels);
         SCOPED_TRACE(trial);
         const Outcome out = readCode11(test::blurredProfile(widths, blurred));
         EXPECT_FALSE(out.gridRead) << out.text;
@@ -188,16 +184,10 @@ TEST(Code11Grid, TheThoroughEngineReadsBlurredCode11) {
         SCOPED_TRACE(degrees);
         const test::Picture picture = test::placedAndRotated(blurred, degrees);
         EXPECT_TRUE(test::scan(picture, options).empty()) << "the sweep reads it: blur more";
-        DecodeOptions thorough = options;
-        thorough.tryHarder = 1;
-        GreyImage image;
-        picture.toGrey(image);
-        ResultList results;
-        ThoroughEngine engine;
-        engine.decode(image, thorough, results);
-        ASSERT_EQ(results.count(), 1u);
-        EXPECT_EQ(results[0].symbology, SYM_CODE11);
-        EXPECT_EQ(std::string(results[0].text.cStr()), "90-12345");
+        const std::vector<test::Read> reads = test::thoroughOnly(picture, options);
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].symbology, SYM_CODE11);
+        EXPECT_EQ(reads[0].text, "90-12345");
     }
 }
 

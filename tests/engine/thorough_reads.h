@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/thorough/thorough_engine.h"
 #include "tests/support/scan.h"
 
 namespace vantry::test {
@@ -21,6 +22,17 @@ inline std::vector<Read> tryingHarder(const Picture& picture, DecodeOptions opti
                                       const Region* region = nullptr) {
     options.tryHarder = 1;
     return scan(picture, options, region);
+}
+
+// The thorough engine alone, without the sweep before it.
+inline std::vector<Read> thoroughOnly(const Picture& picture, DecodeOptions options) {
+    options.tryHarder = 1;
+    GreyImage image;
+    picture.toGrey(image);
+    ResultList results;
+    ThoroughEngine engine;
+    engine.decode(image, options, results);
+    return readsOf(results);
 }
 
 // "symbology text" per read, for failure messages.

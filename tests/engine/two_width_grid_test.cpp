@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/symbologies/code39_table.h"
-#include "engine/thorough/thorough_engine.h"
 #include "engine/thorough/code39_widths.h"
 #include "engine/thorough/interleaved2of5_widths.h"
 #include "engine/thorough/two_width_grid.h"
 #include "tests/engine/blurred_profiles.h"
 #include "tests/engine/grid_outcome.h"
+#include "tests/engine/thorough_reads.h"
 #include "tests/support/scan.h"
 #include "tests/support/symbols.h"
 
@@ -312,16 +312,10 @@ TEST(TwoWidthGrid, TheThoroughEngineReadsBlurredInterleaved2of5) {
         SCOPED_TRACE(degrees);
         const test::Picture picture = test::placedAndRotated(blurred, degrees);
         EXPECT_TRUE(test::scan(picture, options).empty()) << "the sweep reads it: blur more";
-        DecodeOptions thorough = options;
-        thorough.tryHarder = 1;
-        GreyImage image;
-        picture.toGrey(image);
-        ResultList results;
-        ThoroughEngine engine;
-        engine.decode(image, thorough, results);
-        ASSERT_EQ(results.count(), 1u);
-        EXPECT_EQ(results[0].symbology, SYM_I2OF5);
-        EXPECT_EQ(std::string(results[0].text.cStr()), "05901234123457");
+        const std::vector<test::Read> reads = test::thoroughOnly(picture, options);
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].symbology, SYM_I2OF5);
+        EXPECT_EQ(reads[0].text, "05901234123457");
     }
 }
 
